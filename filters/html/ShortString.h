@@ -1,0 +1,32 @@
+// A length-prefixed byte string of at most 255 bytes: one length byte, then the bytes. The tag
+// text and the entity name of a stream are collected in these, so no read ever allocates.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace tagsift {
+
+struct ShortString {
+    static constexpr uint8_t kCapacity = 255;
+
+    uint8_t Length = 0;
+    uint8_t Bytes[kCapacity] = {};
+
+    void Clear() { Length = 0; }
+
+    // Appends b, or drops it when the string is full: over-long names are cut, not refused.
+    void Append(uint8_t b) {
+        if (Length < kCapacity) {
+            Bytes[Length++] = b;
+        }
+    }
+
+    void Assign(uint8_t b) {
+        Bytes[0] = b;
+        Length = 1;
+    }
+};
+static_assert(sizeof(ShortString) == 256);
+
+} // namespace tagsift
