@@ -1,0 +1,35 @@
+// The conduit's data module: it owns the conduit component Palm, gives it the conduit's identity
+// and handles its two events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "HostRecords.h"
+#include "PalmComponent.h"
+
+class TdmConduit {
+public:
+    // Creates Palm with the conduit's settings and binds its events to the handlers below.
+    // Raises EConduitError when a conduit component exists already.
+    TdmConduit();
+    TdmConduit(const TdmConduit&) = delete;
+    TdmConduit& operator=(const TdmConduit&) = delete;
+
+    TpfgPalmComponent Palm;
+
+    // The sync handler: OnExecConduit, raised by OpenConduit.
+    void PalmExecConduit(TpfgSyncProperties& props);
+    // The settings handler: OnConfigConduit, raised by CfgConduit and ConfigureConduit.
+    void PalmConfigConduit(TpfgCfgConduitInfo& Data);
+    // The creation handler; the data module needs nothing more when it is made.
+    void DataModuleCreate();
+
+private:
+    std::string ConduitFolder; // the user's conduit folder, set by each handler before use
+    std::string CardDirectory; // the card directory of a run, from "Directory"
+    uint16_t VolumeRef = 0;    // the card volume chosen for a run
+};
+
+// The one data module, made at start-up and freed at unload; null outside that time.
+extern TdmConduit* dmConduit;
