@@ -1,0 +1,32 @@
+// The world file world.ini: what the simulated PC holds, parsed and written.
+#pragma once
+
+#include "palmsim/world.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace palmsim {
+
+struct WorldSpec {
+    std::string corePath; // as written; empty: the world folder
+    std::vector<User> users;
+    std::vector<Slot> slots;
+    std::vector<Volume> volumes; // directories are not part of the file
+    std::vector<Fault> faults;   // in the order they are tried
+    std::vector<std::string> absentLibraries;
+    uint32_t killAfterFilePut = 0;
+};
+
+// A world file with a value that does not parse or a required key that is missing.
+class WorldInvalid : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+WorldSpec ParseWorldFile(std::string_view text); // throws WorldInvalid
+std::string FormatWorldFile(const WorldSpec& world);
+
+} // namespace palmsim
