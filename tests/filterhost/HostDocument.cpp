@@ -26,6 +26,7 @@ int32_t FILTER_CALL HostDocument::Read(FilteredStream* stream, void* buffer, int
     HostDocument& self = Owner(stream);
     ++self.readCalls;
     self.requestedCounts.push_back(count);
+    self.readBuffers.push_back(buffer);
     *delivered = 0;
     if (self.readFailure.call == self.readCalls) {
         return self.readFailure.code;

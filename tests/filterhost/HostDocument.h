@@ -43,6 +43,7 @@ public:
     int32_t readCalls = 0;
     int32_t seekCalls = 0;
     std::vector<int32_t> requestedCounts;
+    std::vector<const void*> readBuffers; // the buffer each ReadProc call was given
     std::vector<SeekCall> seeks;
     uint32_t position = 0;
 

@@ -1,0 +1,75 @@
+// The tag hash and the index built from it when the library loads.
+#include "TagIndex.h"
+#include "HtmlTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace tagsift;
+
+ShortString Text(const std::string& s) {
+    ShortString text;
+    for (char c : s) {
+        text.Append(static_cast<uint8_t>(c));
+    }
+    return text;
+}
+
+TEST(TagHash, Examples) {
+    EXPECT_EQ(TagHash(Text("P")), 80u);
+    EXPECT_EQ(TagHash(Text("BR")), 214u);
+    EXPECT_EQ(TagHash(Text("TABLE")), 2349u);
+    EXPECT_EQ(TagHash(Text("/FRAMESET")), 30658u);
+}
+
+TEST(TagHash, CoversOnlyTheFirstWord) {
+    EXPECT_EQ(TagHash(Text("TABLE BORDER=1")), 2349u);
+    EXPECT_EQ(TagHash(Text("TABLE\nX")), 2349u);
+    EXPECT_EQ(TagHash(Text("TABLE\x01X")), 2349u);
+    EXPECT_EQ(TagHash(Text("")), 0u);
+    EXPECT_EQ(TagHash(Text(" P")), 0u);
+}
+
+// Bytes above 127 are text bytes, compared unsigned: they do not end the word.
+TEST(TagHash, HighBytesBelongToTheWord) {
+    EXPECT_EQ(TagHash(Text("\xC9")), 0xC9u);
+}
+
+TEST(TagIndex, EveryBreakTagHasItsOwnSlot) {
+    std::set<uint32_t> slots;
+    for (size_t i = 0; i < BreakTags.size(); ++i) {
+        const TagName& name = BreakTags[i];
+        const uint32_t slot = TagIndexSlot(TagHash(name.Bytes, name.Length));
+        EXPECT_EQ(TagIndex()[slot], i + 1) << "break tag " << i + 1;
+        slots.insert(slot);
+    }
+    EXPECT_EQ(slots.size(), BreakTags.size());
+    size_t used = 0;
+    for (uint8_t entry : TagIndex()) {
+        used += entry != 0;
+    }
+    EXPECT_EQ(used, BreakTags.size());
+}
+
+TEST(IsBreakTag, FirstWordMustBeABreakTag) {
+    for (const char* tag : {"P", "/P", "BR", "BR CLEAR=ALL", "P\tALIGN", "/FRAMESET", "H7", "UL"}) {
+        EXPECT_TRUE(IsBreakTag(Text(tag))) << tag;
+    }
+    for (const char* tag : {"", " P", "PRE", "BR/", "TD", "/LI", "/BR", "B", "H8", "FRAMESETS"}) {
+        EXPECT_FALSE(IsBreakTag(Text(tag))) << tag;
+    }
+}
+
+// A long first word sets the hash's top bit; only its low 12 bits choose the slot.
+TEST(IsBreakTag, LongWordWithTopBitSet) {
+    const ShortString word = Text("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ");
+    ASSERT_NE(TagHash(word) & 0x80000000u, 0u);
+    EXPECT_FALSE(IsBreakTag(word));
+}
+
+} // namespace
