@@ -1,0 +1,18 @@
+// Turns WordPerfect characters into output bytes: the single-byte codes of the document area and
+// the extended characters of 0xF0 groups. Pure functions over constant tables.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace docsift {
+
+// A single-byte code 0x01-0x7E. In a document declared Cyrillic the codes are set 10's letters
+// (code 1 is number 0); otherwise 0x01-0x20 are accented Latin letters and 0x21-0x7E ASCII.
+uint8_t MapSingleByte(uint8_t code, bool cyrillic);
+
+// An extended character by number and set; sets without a mapping give nothing, and the
+// character is dropped.
+std::optional<uint8_t> MapExtendedChar(uint8_t number, uint8_t set);
+
+} // namespace docsift

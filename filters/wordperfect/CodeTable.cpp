@@ -1,0 +1,53 @@
+#include "CodeTable.h"
+
+namespace docsift {
+
+namespace {
+
+constexpr uint8_t kCarriageReturn = 0x0D;
+constexpr uint8_t kSpace = 0x20;
+constexpr uint8_t kHyphen = 0x2D;
+
+constexpr CodeAction Silent(CodeKind kind, uint8_t length = 1) {
+    return {kind, false, 0, length};
+}
+
+constexpr CodeAction Writing(CodeKind kind, uint8_t output) {
+    return {kind, true, output, 1};
+}
+
+constexpr std::array<CodeAction, 256> BuildCodeTable() {
+    std::array<CodeAction, 256> table{};
+    for (unsigned code = 0; code < table.size(); ++code) {
+        CodeAction action = Silent(CodeKind::Single);
+        if (code >= 0x01 && code <= 0x7E) {
+            action = Silent(CodeKind::Character);
+        } else if (code == 0x80 || code == 0x81) {
+            action = Writing(CodeKind::Single, kSpace); // hard and soft space
+        } else if ((code >= 0x82 && code <= 0x85) || code == 0x97) {
+            action = Writing(CodeKind::Single, kHyphen); // the hyphen variants
+        } else if (code >= 0xB4 && code <= 0xCF) {
+            action = Writing(CodeKind::Single, kCarriageReturn); // line and page ends
+        } else if (code == 0xD0) {
+            action = Writing(CodeKind::VariableGroup, kCarriageReturn); // line-end group
+        } else if (code == 0xE0) {
+            action = Writing(CodeKind::VariableGroup, kSpace); // tab and indent group
+        } else if (code >= 0xD1 && code <= 0xEF) {
+            action = Silent(CodeKind::VariableGroup);
+        } else if (code == 0xF0) {
+            action = Silent(CodeKind::ExtendedCharacter, GroupSizeTable[0]);
+        } else if (code == 0xF1) {
+            action = Silent(CodeKind::Suppression, GroupSizeTable[1]);
+        } else if (code >= 0xF2 && code <= 0xFE) {
+            action = Silent(CodeKind::FixedGroup, GroupSizeTable[code - 0xF0]);
+        }
+        table[code] = action;
+    }
+    return table;
+}
+
+} // namespace
+
+extern const std::array<CodeAction, 256> CodeTable = BuildCodeTable();
+
+} // namespace docsift

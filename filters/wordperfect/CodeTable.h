@@ -1,0 +1,35 @@
+// What each code byte of a WordPerfect document area stands for: how many bytes it takes and
+// which output byte, if any, it gives.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace docsift {
+
+enum class CodeKind : uint8_t {
+    Single,            // one byte; writes `output` when it has one
+    Character,         // 0x01-0x7E: one byte, converted by MapSingleByte
+    VariableGroup,     // 0xD0-0xEF: code, one byte, uint16 size of the whole group, contents
+    ExtendedCharacter, // 0xF0: code, character number, character set, closing byte
+    Suppression,       // 0xF1: code, type (0 opens, 1 closes a suppressed stretch), three bytes
+    FixedGroup,        // 0xF2-0xFE: a group of GroupSizeTable length
+};
+
+struct CodeAction {
+    CodeKind kind;
+    bool writes;    // Single and VariableGroup: whether `output` is written
+    uint8_t output; // the byte written
+    uint8_t length; // ExtendedCharacter, Suppression, FixedGroup: bytes in the group
+};
+
+// Total lengths of the fixed-length groups 0xF0-0xFE, first byte included; entry i is 0xF0 + i.
+inline constexpr std::array<uint8_t, 15> GroupSizeTable = {4, 5, 3, 3, 3, 3, 4, 4,
+                                                           4, 5, 5, 6, 6, 8, 8};
+
+extern const std::array<CodeAction, 256> CodeTable;
+
+// The bytes a variable-length group's head takes: code, one further byte and the uint16 size.
+constexpr uint16_t kGroupHeadLength = 4;
+
+} // namespace docsift
