@@ -28,7 +28,7 @@ constexpr std::array<EntityRow, kEntityCount> kEntities = {
     Entity("amp", 38),
     Entity("lt", 60),
     Entity("gt", 62),
-    Entity("nbsp", 32), // a plain space, so that text stays breakable
+    Entity("nbsp", 32), // a plain space, not 160
     Entity("copy", 169),
     Entity("shy", 173),
 
