@@ -1,0 +1,64 @@
+#include "static_controls.h"
+
+#include "code_module.h"
+
+#include <system_error>
+#include <utility>
+
+namespace forms {
+
+Label::Label(Form& owner, int id, Bounds bounds, std::string caption, bool transparent)
+    : Control(owner, id, bounds), caption_(std::move(caption)), transparent_(transparent) {}
+
+void Label::CreateWindowIn(HWND parent, HFONT font) {
+    // WS_EX_TRANSPARENT makes Windows paint the siblings beneath before the label, so the text
+    // lands on top of them.
+    CreateChild(parent, font, "STATIC", SS_LEFT | SS_NOPREFIX, transparent_ ? WS_EX_TRANSPARENT : 0,
+                caption_.c_str());
+}
+
+HBRUSH Label::StaticColours(HDC dc) {
+    if (!transparent_) {
+        return Control::StaticColours(dc);
+    }
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+}
+
+Bevel::Bevel(Form& owner, int id, Bounds bounds) : Control(owner, id, bounds) {}
+
+void Bevel::CreateWindowIn(HWND parent, HFONT font) {
+    CreateChild(parent, font, "STATIC", SS_OWNERDRAW, 0, "");
+}
+
+void Bevel::Draw(const DRAWITEMSTRUCT& item) {
+    RECT line = item.rcItem;
+    line.bottom = line.top + 1;
+    FillRect(item.hDC, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+    OffsetRect(&line, 0, 1);
+    if (line.bottom <= item.rcItem.bottom) {
+        FillRect(item.hDC, &line, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    }
+}
+
+Picture::Picture(Form& owner, int id, Bounds bounds, const char* bitmapResource)
+    : Control(owner, id, bounds), resource_(bitmapResource) {}
+
+void Picture::CreateWindowIn(HWND parent, HFONT font) {
+    // A DIB section keeps the resource's own colour depth on every display.
+    bitmap_.reset(static_cast<HBITMAP>(
+        LoadImageA(CodeModule(), resource_, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!bitmap_) {
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "bitmap resource of a picture");
+    }
+    HWND window = CreateChild(parent, font, "STATIC", SS_BITMAP, 0, "");
+    SendMessageA(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_.get()));
+    BITMAP size{};
+    GetObjectA(bitmap_.get(), sizeof size, &size);
+    SetWindowPos(window, nullptr, 0, 0, size.bmWidth, size.bmHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace forms
