@@ -1,0 +1,48 @@
+#include "SelectedWorld.h"
+
+#include "DesktopPaths.h"
+#include "HostError.h"
+#include "WorldFileReader.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+#include <windows.h>
+
+namespace hotsync {
+
+std::string SelectedWorldFolder(const CommandLine& line) {
+    if (line.world) {
+        return FullWindowsPath(*line.world);
+    }
+    std::vector<char> value(32768);
+    const DWORD length =
+        GetEnvironmentVariableA(palmsim::kWorldVariable, value.data(), DWORD(value.size()));
+    if (length == 0 || length >= value.size()) {
+        throw HostError(kExitWorld, std::string("no world selected: give --world DIR or set ") +
+                                        palmsim::kWorldVariable +
+                                        " (make one with: hotsync world new DIR)");
+    }
+    return FullWindowsPath(std::string(value.data(), length));
+}
+
+std::unique_ptr<palmsim::World> OpenWorld(const std::string& folder) {
+    if (!FolderExists(folder)) {
+        throw HostError(kExitWorld, "no world at " + folder +
+                                        ": the folder does not exist (make one with: hotsync "
+                                        "world new DIR)");
+    }
+    auto world = std::make_unique<palmsim::World>(folder);
+    std::ifstream file(world->Path(palmsim::kWorldFile), std::ios::binary);
+    if (!file) {
+        throw HostError(kExitWorld, "no world at " + folder + ": it holds no " +
+                                        palmsim::kWorldFile +
+                                        " (make one with: hotsync world new DIR)");
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    ReadWorldFile(text.str(), *world);
+    return world;
+}
+
+} // namespace hotsync

@@ -1,0 +1,19 @@
+// Runs a program as a child process and collects its exit status and everything it printed on
+// standard output and standard error, as one text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hotsync_test {
+
+struct ChildResult {
+    unsigned long exitCode = 0;
+    std::string output;
+};
+
+// Quotes each argument for the Windows command line; throws std::runtime_error when the program
+// cannot be started.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments);
+
+} // namespace hotsync_test

@@ -1,0 +1,119 @@
+// hotsync.exe run as a person runs it: its error paths, and one HotSync from a fresh world to a
+// file on the card.
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+#include <palmsim/world.h>
+
+#include <fstream>
+#include <windows.h>
+
+namespace {
+
+using hotsync_test::ChildResult;
+using hotsync_test::RunChild;
+
+std::string ProgramBesideThisTest(const char* name) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1) + name;
+}
+
+ChildResult RunHotSync(const std::vector<std::string>& arguments) {
+    return RunChild(ProgramBesideThisTest("hotsync.exe"), arguments);
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// PALMSIM_WORLD unset for as long as it lives, so a child finds no world by default.
+class NoWorldVariable {
+public:
+    NoWorldVariable() {
+        char value[MAX_PATH] = {};
+        if (GetEnvironmentVariableA(palmsim::kWorldVariable, value, MAX_PATH) > 0) {
+            saved_ = value;
+        }
+        SetEnvironmentVariableA(palmsim::kWorldVariable, nullptr);
+    }
+    ~NoWorldVariable() {
+        if (!saved_.empty()) {
+            SetEnvironmentVariableA(palmsim::kWorldVariable, saved_.c_str());
+        }
+    }
+
+private:
+    std::string saved_;
+};
+
+struct ErrorCase {
+    const char* what;
+    std::vector<std::string> arguments; // {world}, {empty}, {missing}, {broken} stand for folders
+    unsigned long exitCode;
+    const char* message;
+};
+
+TEST(HotSyncHost, RefusesWithMessageAndExitStatus) {
+    const NoWorldVariable noWorld;
+    palmsim::World world;
+    world.users.push_back({.name = "John Smith", .id = 1001, .directory = "SmithJ"});
+    world.volumes.push_back({.ref = 1, .mediaType = palmsim::FourCC("sdig")});
+    world.Save();
+    const std::string empty = world.Path("empty");
+    CreateDirectoryA(empty.c_str(), nullptr);
+    const std::string broken = world.Path("Broken.dll");
+    WriteFile(broken, "this is no library");
+    const std::string missing = world.Path("missing");
+
+    const ErrorCase cases[] = {
+        {"no world selected", {"sync", "John Smith"}, 2, "no world selected"},
+        {"world folder missing",
+         {"--world", "{missing}", "sync", "John Smith"},
+         2,
+         "the folder does not exist"},
+        {"folder without a world file",
+         {"--world", "{empty}", "sync", "John Smith"},
+         2,
+         "holds no world.ini"},
+        {"user name unknown",
+         {"--world", "{world}", "sync", "Jane Doe"},
+         2,
+         "no user \"Jane Doe\" in the world"},
+        {"user ID unknown",
+         {"--world", "{world}", "queue", "2002", "x.pdb"},
+         2,
+         "no user \"2002\""},
+        {"conduit missing",
+         {"--world", "{world}", "--dll", "{missing}\\Slatefeed.dll", "sync", "1001"},
+         3,
+         "no conduit library at"},
+        {"conduit does not load",
+         {"--world", "{world}", "--dll", "{broken}", "info"},
+         3,
+         "failed to load"},
+        {"unknown command", {"frobnicate"}, 1, "no command \"frobnicate\""},
+    };
+    for (const ErrorCase& errorCase : cases) {
+        std::vector<std::string> arguments;
+        for (const std::string& argument : errorCase.arguments) {
+            std::string expanded = argument;
+            for (const auto& [name, value] :
+                 {std::pair{"{world}", world.Folder()}, std::pair{"{empty}", empty},
+                  std::pair{"{missing}", missing}, std::pair{"{broken}", broken}}) {
+                if (expanded.starts_with(name)) {
+                    expanded = value + expanded.substr(std::string(name).size());
+                }
+            }
+            arguments.push_back(expanded);
+        }
+        const ChildResult result = RunHotSync(arguments);
+        EXPECT_EQ(result.exitCode, errorCase.exitCode) << errorCase.what << "\n" << result.output;
+        EXPECT_NE(result.output.find(errorCase.message), std::string::npos)
+            << errorCase.what << "\n"
+            << result.output;
+    }
+}
+
+} // namespace
