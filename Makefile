@@ -5,7 +5,10 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: deps native win32 test test-native test-win32 demo clean
+.PHONY: deps native win32 native-asan fuzz-build test test-native test-win32 test-asan test-fuzz \
+	demo fuzz clean
+
+FUZZ_SECONDS ?= 180
 
 deps:
 	@tools/install-deps
@@ -18,6 +21,15 @@ win32: deps
 	@cmake --preset win32 >/dev/null
 	@cmake --build --preset win32 -j $(JOBS)
 
+native-asan: deps
+	@cmake --preset native-asan >/dev/null
+	@cmake --build --preset native-asan -j $(JOBS)
+
+fuzz-build: deps
+	@tools/install-deps clang libclang-rt-14-dev
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
 test-native: native
 	@echo "== native test suite =="
 	@ctest --preset native -j $(JOBS)
@@ -26,12 +38,26 @@ test-win32: win32
 	@echo "== win32 test suite (under Wine) =="
 	@ctest --preset win32 -j $(JOBS)
 
-# Runs both suites even when the first fails, so each summary is shown; fails when either does.
+test-asan: native-asan
+	@echo "== native test suite under AddressSanitizer and UndefinedBehaviorSanitizer =="
+	@ctest --preset native-asan -j $(JOBS)
+
+test-fuzz: fuzz-build
+	@echo "== short fuzz runs over the seed corpora =="
+	@ctest --preset fuzz -j $(JOBS)
+
+# Runs every suite even when one fails, so each summary is shown; fails when any does.
 test: native win32
 	@status=0; \
 	$(MAKE) --no-print-directory test-native || status=1; \
+	$(MAKE) --no-print-directory test-asan || status=1; \
+	$(MAKE) --no-print-directory test-fuzz || status=1; \
 	$(MAKE) --no-print-directory test-win32 || status=1; \
 	exit $$status
+
+# Fuzzes each plug-in for FUZZ_SECONDS (default 180) and prints executions, coverage and crashes.
+fuzz: fuzz-build
+	@tools/fuzz-run $(FUZZ_SECONDS)
 
 demo: native win32
 	@tools/demo

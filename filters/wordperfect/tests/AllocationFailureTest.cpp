@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -17,11 +16,12 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (failAllocations) {
         return nullptr;
     }
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
+    // The ordinary allocator, so that the block's later `delete` matches its allocation.
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 namespace {
