@@ -29,7 +29,8 @@ void AddNumber(IniSection& section, const char* key, const std::optional<int32_t
 
 std::vector<Registration> ParseRegistrations(std::string_view text) {
     std::vector<Registration> entries;
-    for (const IniSection* section : IniDocument::Parse(text).FindAll("Conduit")) {
+    const IniDocument doc = IniDocument::Parse(text);
+    for (const IniSection* section : doc.FindAll("Conduit")) {
         std::optional<std::string> creator = section->Find("Creator");
         if (!creator)
             continue;

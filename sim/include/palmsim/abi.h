@@ -14,7 +14,7 @@
 #define PALMSIM_CDECL
 #endif
 
-namespace palmsim::abi {
+namespace palmsim::desktop {
 
 // hslog20.dll; flag: -1 true, 0 false.
 using LogAddEntryFn = int32_t(PALMSIM_STDCALL*)(const char* text, int32_t activity, int32_t flag);
@@ -69,4 +69,4 @@ static_assert(sizeof(VolumeInfo) == 28);
 static_assert(offsetof(VolumeInfo, slotRefNum) == 18);
 static_assert(offsetof(VolumeInfo, mediaType) == 20);
 
-} // namespace palmsim::abi
+} // namespace palmsim::desktop

@@ -27,9 +27,9 @@ constexpr uint32_t FourCC(const char (&code)[5]) {
 
 // One HotSync user.
 struct User {
-    std::string name;
+    std::string name{};
     uint32_t id = 0;
-    std::string directory;      // the user's folder name inside the core folder
+    std::string directory{};    // the user's folder name inside the core folder
     uint32_t expMgrVersion = 1; // 0: the handheld has no expansion manager
 };
 
@@ -38,14 +38,14 @@ struct Slot {
     uint32_t userId = 0;
     uint32_t ref = 0;
     uint32_t mediaType = 0;
-    std::string displayName;
+    std::string displayName{};
 };
 
 // One mounted card volume and the host folder that plays its file system.
 struct Volume {
     uint16_t ref = 0;
     uint32_t mediaType = 0;
-    std::string folder;   // relative to the world folder or absolute; empty: "card<ref>"
+    std::string folder{}; // relative to the world folder or absolute; empty: "card<ref>"
     uint16_t slotRef = 0; // reported in the volume information record
     // Card directories Save() creates, parents first, as on a freshly formatted card.
     std::vector<std::string> directories{"/Palm"};
@@ -53,34 +53,34 @@ struct Volume {
 
 // One injected failure; see sim/README.md. Exactly one of code and count is set.
 struct Fault {
-    std::string function;
-    std::optional<int32_t> code;   // the call answers this and does nothing else
-    std::optional<uint32_t> count; // the call works but hands back this count
-    uint32_t call = 0;             // 0: every call; k: only the k-th call in the journal
-    std::string match;             // empty: any call; else only calls with an argument equal to it
+    std::string function{};
+    std::optional<int32_t> code{};   // the call answers this and does nothing else
+    std::optional<uint32_t> count{}; // the call works but hands back this count
+    uint32_t call = 0;               // 0: every call; k: only the k-th call in the journal
+    std::string match{}; // empty: any call; else only calls with an argument equal to it
 };
 
 // One Conduit Manager entry; a value that was never set is empty.
 struct Registration {
-    std::string creator;
-    std::optional<int32_t> type;
-    std::optional<std::string> name; // the conduit module
-    std::optional<std::string> title;
-    std::optional<std::string> directory;
-    std::optional<int32_t> priority;
-    std::optional<std::string> info;
-    std::optional<std::string> file;
-    std::optional<std::string> remote;
+    std::string creator{};
+    std::optional<int32_t> type{};
+    std::optional<std::string> name{}; // the conduit module
+    std::optional<std::string> title{};
+    std::optional<std::string> directory{};
+    std::optional<int32_t> priority{};
+    std::optional<std::string> info{};
+    std::optional<std::string> file{};
+    std::optional<std::string> remote{};
 };
 
 // One journal line, parsed.
 struct JournalEntry {
-    std::string function;
+    std::string function{};
     // Texts without quotes and escapes; everything else as written: "12", "null", "&", "&255".
-    std::vector<std::string> args;
+    std::vector<std::string> args{};
     int32_t result = 0;
-    std::vector<std::pair<std::string, std::string>> outputs; // texts without quotes and escapes
-    std::string line;                                         // the line as written
+    std::vector<std::pair<std::string, std::string>> outputs{}; // texts without quotes and escapes
+    std::string line{};                                         // the line as written
 
     // The value of an output, if the line has it.
     std::optional<std::string> Output(std::string_view key) const;
@@ -90,7 +90,7 @@ struct JournalEntry {
 struct LogLine {
     int32_t activity = 0;
     int32_t flag = 0; // -1 true, 0 false, as passed
-    std::string text;
+    std::string text{};
 };
 
 // A world folder and the description Save() writes into it. Change the public members, then Save().
@@ -110,8 +110,8 @@ public:
     std::vector<Slot> slots;
     std::vector<Volume> volumes;
     std::vector<Fault> faults;
-    std::vector<std::string> absentLibraries; // e.g. "VFSAPI.dll": its LoadLibrary fails
-    uint32_t killAfterFilePut = 0;            // k > 0: the process ends after the k-th VFSFilePut
+    std::vector<std::string> absentLibraries{}; // e.g. "VFSAPI.dll": its LoadLibrary fails
+    uint32_t killAfterFilePut = 0;              // k > 0: the process ends after the k-th VFSFilePut
 
     const std::string& Folder() const { return folder_; }
     // <world>\<name>, e.g. Path(kJournalFile).

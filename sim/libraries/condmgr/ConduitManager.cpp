@@ -199,10 +199,10 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 } // extern "C"
 
-static_assert(std::is_same_v<decltype(&CmInstallCreator), abi::CmInstallCreatorFn>);
-static_assert(std::is_same_v<decltype(&CmSetCreatorName), abi::CmSetCreatorTextFn>);
-static_assert(std::is_same_v<decltype(&CmSetCreatorPriority), abi::CmSetCreatorPriorityFn>);
-static_assert(std::is_same_v<decltype(&CmGetCorePath), abi::CmGetCorePathFn>);
-static_assert(std::is_same_v<decltype(&CmGetCreatorDirectory), abi::CmGetCreatorDirectoryFn>);
+static_assert(std::is_same_v<decltype(&CmInstallCreator), desktop::CmInstallCreatorFn>);
+static_assert(std::is_same_v<decltype(&CmSetCreatorName), desktop::CmSetCreatorTextFn>);
+static_assert(std::is_same_v<decltype(&CmSetCreatorPriority), desktop::CmSetCreatorPriorityFn>);
+static_assert(std::is_same_v<decltype(&CmGetCorePath), desktop::CmGetCorePathFn>);
+static_assert(std::is_same_v<decltype(&CmGetCreatorDirectory), desktop::CmGetCreatorDirectoryFn>);
 static_assert(
-    std::is_same_v<decltype(&CmRemoveConduitByCreatorID), abi::CmRemoveConduitByCreatorIDFn>);
+    std::is_same_v<decltype(&CmRemoveConduitByCreatorID), desktop::CmRemoveConduitByCreatorIDFn>);

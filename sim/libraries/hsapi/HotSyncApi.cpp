@@ -23,4 +23,4 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 } // extern "C"
 
-static_assert(std::is_same_v<decltype(&HsRefreshConduitInfo), abi::HsRefreshConduitInfoFn>);
+static_assert(std::is_same_v<decltype(&HsRefreshConduitInfo), desktop::HsRefreshConduitInfoFn>);

@@ -54,4 +54,4 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 } // extern "C"
 
-static_assert(std::is_same_v<decltype(&LogAddEntry), abi::LogAddEntryFn>);
+static_assert(std::is_same_v<decltype(&LogAddEntry), desktop::LogAddEntryFn>);

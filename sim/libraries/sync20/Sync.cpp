@@ -24,4 +24,4 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 } // extern "C"
 
-static_assert(std::is_same_v<decltype(&SyncYieldCycles), abi::SyncYieldCyclesFn>);
+static_assert(std::is_same_v<decltype(&SyncYieldCycles), desktop::SyncYieldCyclesFn>);

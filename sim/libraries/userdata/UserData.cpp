@@ -176,11 +176,11 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 } // extern "C"
 
-static_assert(std::is_same_v<decltype(&UmGetUserCount), abi::UmGetUserCountFn>);
-static_assert(std::is_same_v<decltype(&UmGetUserID), abi::UmGetUserIDFn>);
-static_assert(std::is_same_v<decltype(&UmGetUserDirectory), abi::UmGetUserDirectoryFn>);
-static_assert(std::is_same_v<decltype(&UmSlotGetExpMgrVersion), abi::UmSlotGetExpMgrVersionFn>);
-static_assert(std::is_same_v<decltype(&UmSlotGetSlotCount), abi::UmSlotGetSlotCountFn>);
-static_assert(std::is_same_v<decltype(&UmSlotGetInfo), abi::UmSlotGetInfoFn>);
-static_assert(std::is_same_v<decltype(&UmSlotGetMediaType), abi::UmSlotGetMediaTypeFn>);
-static_assert(std::is_same_v<decltype(&UmSlotGetDisplayName), abi::UmSlotGetDisplayNameFn>);
+static_assert(std::is_same_v<decltype(&UmGetUserCount), desktop::UmGetUserCountFn>);
+static_assert(std::is_same_v<decltype(&UmGetUserID), desktop::UmGetUserIDFn>);
+static_assert(std::is_same_v<decltype(&UmGetUserDirectory), desktop::UmGetUserDirectoryFn>);
+static_assert(std::is_same_v<decltype(&UmSlotGetExpMgrVersion), desktop::UmSlotGetExpMgrVersionFn>);
+static_assert(std::is_same_v<decltype(&UmSlotGetSlotCount), desktop::UmSlotGetSlotCountFn>);
+static_assert(std::is_same_v<decltype(&UmSlotGetInfo), desktop::UmSlotGetInfoFn>);
+static_assert(std::is_same_v<decltype(&UmSlotGetMediaType), desktop::UmSlotGetMediaTypeFn>);
+static_assert(std::is_same_v<decltype(&UmSlotGetDisplayName), desktop::UmSlotGetDisplayNameFn>);

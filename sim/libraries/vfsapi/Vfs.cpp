@@ -91,7 +91,7 @@ int32_t __cdecl VFSVolumeInfo(uint16_t volumeRef, void* info) {
         const Volume* volume = world.FindVolume(volumeRef);
         if (volume == nullptr)
             return vfs::kBadVolume;
-        abi::VolumeInfo record{};
+        desktop::VolumeInfo record{};
         record.fsType = FourCCValue("vfat");
         record.mountClass = FourCCValue("slot");
         record.slotRefNum = volume->slotRef;
@@ -167,8 +167,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 } // extern "C"
 
-static_assert(std::is_same_v<decltype(&VFSVolumeEnumerate), abi::VFSVolumeEnumerateFn>);
-static_assert(std::is_same_v<decltype(&VFSVolumeInfo), abi::VFSVolumeInfoFn>);
-static_assert(std::is_same_v<decltype(&VFSDirCreate), abi::VFSDirCreateFn>);
-static_assert(std::is_same_v<decltype(&VFSFileDelete), abi::VFSFileDeleteFn>);
-static_assert(std::is_same_v<decltype(&VFSFilePut), abi::VFSFilePutFn>);
+static_assert(std::is_same_v<decltype(&VFSVolumeEnumerate), desktop::VFSVolumeEnumerateFn>);
+static_assert(std::is_same_v<decltype(&VFSVolumeInfo), desktop::VFSVolumeInfoFn>);
+static_assert(std::is_same_v<decltype(&VFSDirCreate), desktop::VFSDirCreateFn>);
+static_assert(std::is_same_v<decltype(&VFSFileDelete), desktop::VFSFileDeleteFn>);
+static_assert(std::is_same_v<decltype(&VFSFilePut), desktop::VFSFilePutFn>);
