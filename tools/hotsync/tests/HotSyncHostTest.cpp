@@ -116,4 +116,25 @@ TEST(HotSyncHost, RefusesWithMessageAndExitStatus) {
     }
 }
 
+// New entries go behind every waiting one: after the highest DB<n> in any case, whatever the gaps;
+// keys that are not queue entries (a leading zero, DB0) do not count.
+TEST(HotSyncHost, QueuesBehindTheHighestEntry) {
+    palmsim::World world;
+    world.users.push_back({.name = "John Smith", .id = 1001, .directory = "SmithJ"});
+    world.Save();
+    const std::string conduitFolder = world.UserFolder(1001) + "\\Slatefeed";
+    CreateDirectoryA(conduitFolder.c_str(), nullptr);
+    const std::string settings = conduitFolder + "\\Slatefeed.ini";
+    WriteFile(settings, "[InstallToSlot]\r\ndb2=C:\\a.pdb\r\nDB07=C:\\b.pdb\r\nDB0=C:\\c.pdb\r\n");
+
+    const ChildResult queued =
+        RunHotSync({"--world", world.Folder(), "queue", "John Smith", "C:\\x.pdb", "C:\\y.pdb"});
+    ASSERT_EQ(queued.exitCode, 0u) << queued.output;
+    char value[MAX_PATH] = {};
+    GetPrivateProfileStringA("InstallToSlot", "DB3", "", value, MAX_PATH, settings.c_str());
+    EXPECT_STREQ(value, "C:\\x.pdb");
+    GetPrivateProfileStringA("InstallToSlot", "DB4", "", value, MAX_PATH, settings.c_str());
+    EXPECT_STREQ(value, "C:\\y.pdb");
+}
+
 } // namespace
