@@ -9,6 +9,7 @@
 #include "UserLookup.h"
 #include "WorldReport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
