@@ -13,6 +13,9 @@ void PrintTo(const HostSchedule& schedule, std::ostream* out) {
         *out << ' ' << size;
     }
     *out << ", deliveries";
+    if (schedule.deliveries.empty()) {
+        *out << " full";
+    }
     for (const int32_t size : schedule.deliveries) {
         *out << ' ' << size;
     }
