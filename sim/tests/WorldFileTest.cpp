@@ -94,6 +94,17 @@ TEST(WorldFile, SavedWorldReadsBackThroughTheLibraries) {
     const auto dirCreate = vfsapi.Bind<desktop::VFSDirCreateFn>("VFSDirCreate");
     EXPECT_EQ(dirCreate(9, "/y"), 0); // the first call, but no match
     EXPECT_EQ(dirCreate(9, "/x"), 0); // a match, but the second call
+
+    World reread(world.Folder());
+    reread.Load();
+    ASSERT_EQ(reread.users.size(), 2u);
+    EXPECT_EQ(reread.users[1].expMgrVersion, 0u);
+    EXPECT_EQ(reread.corePath, world.corePath);
+    ASSERT_EQ(reread.volumes.size(), 1u);
+    EXPECT_EQ(reread.volumes[0].mediaType, 0x01020304u);
+    ASSERT_EQ(reread.faults.size(), 1u);
+    EXPECT_EQ(reread.faults[0].call, 1u);
+    EXPECT_EQ(reread.faults[0].match, "/x");
 }
 
 TEST(WorldFile, AnInvalidWorldMakesEveryFunctionAnswerItsCode) {

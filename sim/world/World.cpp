@@ -88,6 +88,20 @@ void World::Save() const {
     }
 }
 
+void World::Load() {
+    const std::optional<std::string> text = ReadWholeFile(Path(kWorldFile));
+    if (!text)
+        throw std::runtime_error("no world file in " + folder_);
+    WorldSpec spec = ParseWorldFile(*text);
+    corePath = std::move(spec.corePath);
+    users = std::move(spec.users);
+    slots = std::move(spec.slots);
+    volumes = std::move(spec.volumes);
+    faults = std::move(spec.faults);
+    absentLibraries = std::move(spec.absentLibraries);
+    killAfterFilePut = spec.killAfterFilePut;
+}
+
 void World::Activate() const {
     if (!SetEnvironmentVariableA(kWorldVariable, folder_.c_str()))
         throw std::runtime_error("cannot set PALMSIM_WORLD");

@@ -120,6 +120,9 @@ public:
     // Writes world.ini and creates the core folder, each user's folder and each volume's folder
     // with its directories. Registrations, journal and log are left as they are.
     void Save() const;
+    // Replaces the public members with what the folder's world.ini says (volumes get no
+    // directories to create); throws when the file is missing or invalid.
+    void Load();
     // Sets PALMSIM_WORLD to this folder in this process (children inherit it).
     void Activate() const;
     void Keep() { keep_ = true; }
