@@ -4,12 +4,8 @@
 
 #include "HotSyncPath.h"
 #include "PalmLibraries.h"
-#include "uConduit.h"
-#ifdef SLATEFEED_HAVE_FORMS
 #include "forms/uConduit_Setup.h"
-#else
-#include "SetupDialogPlaceholder.h"
-#endif
+#include "uConduit.h"
 
 namespace {
 
