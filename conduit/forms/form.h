@@ -57,6 +57,8 @@ public:
     const std::vector<Control*>& Controls() const { return controls_; }
 
 private:
+    friend class CheckBox;
+    friend class ComboBox;
     friend class Control;
     friend class PushButton;
 
@@ -74,7 +76,8 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     Control* ControlOf(HWND window) const;
 
-    // The default frame is drawn on the focused push button, else on the default button.
+    // Called when a control takes the focus: the default frame is drawn on it when it is a push
+    // button, else on the default button. Losing the focus to another window leaves it in place.
     void ShowDefaultFrameOn(PushButton* focused);
     // Tab, Enter and Escape; true when the key was the form's and must not be dispatched.
     bool HandleDialogKey(const MSG& message);

@@ -2,23 +2,59 @@
 
 #include "code_module.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace forms {
+namespace {
 
-Label::Label(Form& owner, int id, Bounds bounds, std::string caption, bool transparent)
-    : Control(owner, id, bounds), caption_(std::move(caption)), transparent_(transparent) {}
+// A window's device context with a font selected, for measuring text.
+class MeasuringContext {
+public:
+    MeasuringContext(HWND window, HFONT font)
+        : window_(window), dc_(GetDC(window)), previous_(SelectObject(dc_, font)) {}
+    ~MeasuringContext() {
+        SelectObject(dc_, previous_);
+        ReleaseDC(window_, dc_);
+    }
+    MeasuringContext(const MeasuringContext&) = delete;
+    MeasuringContext& operator=(const MeasuringContext&) = delete;
+
+    SIZE Extent(const std::string& text) const {
+        RECT bounds{};
+        DrawTextA(dc_, text.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        return SIZE{bounds.right, bounds.bottom};
+    }
+
+private:
+    HWND window_;
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+} // namespace
+
+Label::Label(Form& owner, int id, Bounds bounds, std::string caption, LabelOptions options)
+    : Control(owner, id, bounds), caption_(std::move(caption)), options_(options) {}
 
 void Label::CreateWindowIn(HWND parent, HFONT font) {
     // WS_EX_TRANSPARENT makes Windows paint the siblings beneath before the label, so the text
     // lands on top of them.
-    CreateChild(parent, font, "STATIC", SS_LEFT | SS_NOPREFIX, transparent_ ? WS_EX_TRANSPARENT : 0,
-                caption_.c_str());
+    HWND window = CreateChild(parent, font, "STATIC", SS_LEFT | SS_NOPREFIX,
+                              options_.Transparent ? WS_EX_TRANSPARENT : 0, caption_.c_str());
+    if (options_.GrowToText) {
+        const SIZE text = MeasuringContext(window, font).Extent(caption_);
+        if (text.cx > Place().Width || text.cy > Place().Height) {
+            SetWindowPos(window, nullptr, 0, 0, std::max<int>(text.cx, Place().Width),
+                         std::max<int>(text.cy, Place().Height),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
 }
 
 HBRUSH Label::StaticColours(HDC dc) {
-    if (!transparent_) {
+    if (!options_.Transparent) {
         return Control::StaticColours(dc);
     }
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -29,7 +65,7 @@ HBRUSH Label::StaticColours(HDC dc) {
 Bevel::Bevel(Form& owner, int id, Bounds bounds) : Control(owner, id, bounds) {}
 
 void Bevel::CreateWindowIn(HWND parent, HFONT font) {
-    CreateChild(parent, font, "STATIC", SS_OWNERDRAW, 0, "");
+    CreateChild(parent, font, "STATIC", SS_OWNERDRAW, WS_EX_TRANSPARENT, "");
 }
 
 void Bevel::Draw(const DRAWITEMSTRUCT& item) {

@@ -8,21 +8,30 @@
 
 namespace forms {
 
-// A line of text. A transparent label draws only its text, over whatever lies beneath it (such as
-// a picture); it must then come later in the form order than what it covers.
+struct LabelOptions {
+    // Draws only the text, over whatever lies beneath (such as a picture); the label must then come
+    // later in the form order than what it covers.
+    bool Transparent = false;
+    // Widens (and heightens) the label beyond its place when its text needs more room in the font
+    // it is shown with, so the text is never cut where that font is wider than the one the form
+    // was laid out with. Otherwise the label keeps exactly the place's size.
+    bool GrowToText = true;
+};
+
+// A line of text.
 class Label : public Control {
 public:
-    Label(Form& owner, int id, Bounds bounds, std::string caption, bool transparent = false);
+    Label(Form& owner, int id, Bounds bounds, std::string caption, LabelOptions options = {});
 
     const std::string& Caption() const { return caption_; }
-    bool Transparent() const { return transparent_; }
+    const LabelOptions& Options() const { return options_; }
 
 private:
     void CreateWindowIn(HWND parent, HFONT font) override;
     HBRUSH StaticColours(HDC dc) override;
 
     std::string caption_;
-    bool transparent_;
+    LabelOptions options_;
 };
 
 // A horizontal bevel line, lowered: a shadow line with a highlight line below it, across the
