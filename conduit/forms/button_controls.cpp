@@ -34,9 +34,6 @@ void PushButton::Notify(WORD code) {
     case BN_SETFOCUS:
         Owner().ShowDefaultFrameOn(this);
         break;
-    case BN_KILLFOCUS:
-        Owner().ShowDefaultFrameOn(nullptr);
-        break;
     }
 }
 
@@ -72,7 +69,7 @@ void CheckBox::SetChecked(bool checked) {
 }
 
 void CheckBox::CreateWindowIn(HWND parent, HFONT font) {
-    CreateChild(parent, font, "BUTTON", BS_AUTOCHECKBOX, 0, caption_.c_str());
+    CreateChild(parent, font, "BUTTON", BS_AUTOCHECKBOX | BS_NOTIFY, 0, caption_.c_str());
     SetChecked(checked_);
 }
 
@@ -81,7 +78,9 @@ void CheckBox::SaveState() {
 }
 
 void CheckBox::Notify(WORD code) {
-    if (code == BN_CLICKED && OnClick) {
+    if (code == BN_SETFOCUS) {
+        Owner().ShowDefaultFrameOn(nullptr);
+    } else if (code == BN_CLICKED && OnClick) {
         OnClick(*this);
     }
 }

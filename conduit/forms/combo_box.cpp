@@ -1,5 +1,7 @@
 #include "combo_box.h"
 
+#include "form.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -128,6 +130,12 @@ void ComboBox::FitClosedHeight() {
         }
         field += difference;
         SendMessageA(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), field);
+    }
+}
+
+void ComboBox::Notify(WORD code) {
+    if (code == CBN_SETFOCUS) {
+        Owner().ShowDefaultFrameOn(nullptr);
     }
 }
 

@@ -36,6 +36,7 @@ private:
     void CreateWindowIn(HWND parent, HFONT font) override;
     void SaveState() override;
     HBRUSH StaticColours(HDC) override { return nullptr; }
+    void Notify(WORD code) override;
     void TabbedInto() override;
     void FitClosedHeight();
 

@@ -43,9 +43,13 @@ bool Form::HandleDialogKey(const MSG& message) {
         return false;
     }
 
-    // The control that has the focus now: keys typed ahead were posted to an earlier one.
+    // The control that has the focus now (keys typed ahead were posted to an earlier one), or the
+    // one that had it when the form was last deactivated.
     HWND focus = GetFocus();
-    Control* focused = ControlOf(focus && IsChild(handle_, focus) ? focus : message.hwnd);
+    if (!focus || !IsChild(handle_, focus)) {
+        focus = savedFocus_ && IsWindow(savedFocus_) ? savedFocus_ : message.hwnd;
+    }
+    Control* focused = ControlOf(focus);
     switch (key) {
     case VK_TAB: {
         const bool backwards = GetKeyState(VK_SHIFT) < 0;
