@@ -13,7 +13,7 @@ using setup_dialog_test::DialogWatcher;
 namespace {
 
 constexpr const char* kCaption = "Form layer test";
-enum : int { kOk = 1, kCancel = 2, kApply = 10 };
+enum : int { kOk = 1, kCancel = 2, kApply = 10, kOption = 11 };
 
 class SmallForm : public forms::Form {
 public:
@@ -21,6 +21,7 @@ public:
         ok.SetTabOrder(0);
         cancel.SetTabOrder(1);
         apply.SetTabOrder(2);
+        option.SetTabOrder(3);
         cancel.Result = forms::ModalResult::Cancel;
         ok.Result = forms::ModalResult::OK;
         SetDefaultButton(&ok);
@@ -31,6 +32,7 @@ public:
     forms::PushButton ok{*this, kOk, {10, 10, 80, 22}, "OK"};
     forms::PushButton cancel{*this, kCancel, {100, 10, 80, 22}, "Cancel"};
     forms::PushButton apply{*this, kApply, {10, 40, 80, 22}, "Apply"};
+    forms::CheckBox option{*this, kOption, {100, 40, 80, 17}, "Option"};
     int applied = 0;
 };
 
@@ -56,9 +58,13 @@ TEST(FormLayer, EnterPressesTheFocusedButtonAndTheDefaultFrameFollows) {
         ASSERT_TRUE(dialog.WaitForFocus(kApply));
         EXPECT_TRUE(isDefault(kApply));
         EXPECT_FALSE(isDefault(kOk));
-        dialog.PressKey(VK_RETURN);
-        ASSERT_TRUE(dialog.Settle());
+        ASSERT_TRUE(dialog.PressKey(VK_RETURN));
         ASSERT_TRUE(dialog.IsOpen()); // Apply has no modal result
+        // On a control that is no push button, the default button shows the frame again.
+        dialog.PressKey(VK_TAB);
+        ASSERT_TRUE(dialog.WaitForFocus(kOption));
+        EXPECT_TRUE(isDefault(kOk));
+        EXPECT_FALSE(isDefault(kApply));
         dialog.PressKey(VK_ESCAPE);
     });
     EXPECT_EQ(result, forms::ModalResult::Cancel);
@@ -71,16 +77,14 @@ TEST(FormLayer, EnterDoesNothingWhileTheDefaultButtonIsDisabled) {
     const auto result = ShowWith(form, [](DialogDriver& dialog) {
         ASSERT_TRUE(dialog.WaitForFocus(kCancel)); // the first control that can take the focus
         dialog.PressKey(VK_TAB);
-        ASSERT_TRUE(dialog.WaitForFocus(kApply));
-        // Focus on a button that has no modal result: Enter presses it, not the default.
-        dialog.PressKey(VK_RETURN);
-        ASSERT_TRUE(dialog.Settle());
-        dialog.Click(kApply);
-        ASSERT_TRUE(dialog.Settle());
+        dialog.PressKey(VK_TAB);
+        ASSERT_TRUE(dialog.WaitForFocus(kOption));
+        ASSERT_TRUE(dialog.PressKey(VK_RETURN));
+        ASSERT_TRUE(dialog.IsOpen());
         dialog.PressCloseBox();
     });
     EXPECT_EQ(result, forms::ModalResult::Cancel);
-    EXPECT_EQ(form.applied, 2);
+    EXPECT_EQ(form.applied, 0);
 }
 
 TEST(FormLayer, OtherWindowsOfTheThreadAreDisabledWhileShown) {

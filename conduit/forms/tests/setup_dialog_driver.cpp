@@ -180,7 +180,18 @@ bool DialogDriver::Type(ControlRef ref, const std::string& text) {
     return true;
 }
 
-void DialogDriver::PressKey(UINT key) {
+void DialogDriver::Activate(std::chrono::milliseconds limit) const {
+    if (GetForegroundWindow() != window_) {
+        SetForegroundWindow(window_);
+    }
+    WaitFor([&] { return Focus().has_value() || !IsWindow(window_); }, limit);
+}
+
+bool DialogDriver::PressKey(UINT key, std::chrono::milliseconds limit) {
+    if (!IsOpen()) {
+        return false;
+    }
+    Activate(limit);
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     HWND target = window_;
@@ -190,6 +201,7 @@ void DialogDriver::PressKey(UINT key) {
     const UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
     PostMessageA(target, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
     PostMessageA(target, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
+    return Settle(limit) || WaitUntilClosed(limit);
 }
 
 void DialogDriver::PressCloseBox() {
@@ -217,7 +229,14 @@ bool DialogDriver::WaitUntilClosed(std::chrono::milliseconds limit) const {
 }
 
 bool DialogDriver::WaitForFocus(ControlRef control, std::chrono::milliseconds limit) const {
-    return WaitFor([&] { return Focus() == control.Id; }, limit);
+    return WaitFor(
+        [&] {
+            if (!Focus()) {
+                Activate(limit);
+            }
+            return Focus() == control.Id;
+        },
+        limit);
 }
 
 DialogWatcher::DialogWatcher(std::function<void(DialogDriver&)> script, const char* caption,

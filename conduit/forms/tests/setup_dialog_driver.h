@@ -86,8 +86,10 @@ public:
     bool Type(ControlRef control, const std::string& text);
 
     // A key press for the focused control, passing through the dialog's message loop like a real
-    // one; Settle or a Wait function tells when it has been handled.
-    void PressKey(UINT key);
+    // one; the dialog is brought to the foreground first. Returns once the dialog has handled it
+    // (or closed): a following key then goes to the control that has the focus after this one.
+    // False when the dialog was not open or the limit passed.
+    bool PressKey(UINT key, std::chrono::milliseconds limit = kWaitLimit);
     // The window's close box.
     void PressCloseBox();
     // Waits until everything posted to the dialog so far has been handled; false when the dialog
@@ -97,6 +99,11 @@ public:
     bool WaitForFocus(ControlRef control, std::chrono::milliseconds limit = kWaitLimit) const;
 
 private:
+    // Brings the dialog to the foreground, as a person would by looking at it, and waits until
+    // the focus is back on one of its controls. Other programs (tests running in parallel) may
+    // take the foreground meanwhile, which takes the focus from the dialog's thread.
+    void Activate(std::chrono::milliseconds limit) const;
+
     HWND window_;
 };
 

@@ -59,8 +59,7 @@ TEST_F(SetupDialogInteraction, FirstConfigurationShowsDefaultsAndMustBeConfirmed
         EXPECT_FALSE(dialog.Click(SetupControl::bCancel));
 
         // Escape does nothing while Cancel is disabled.
-        dialog.PressKey(VK_ESCAPE);
-        EXPECT_TRUE(dialog.Settle());
+        ASSERT_TRUE(dialog.PressKey(VK_ESCAPE));
         ASSERT_TRUE(dialog.IsOpen());
         // Enter presses OK, the default button.
         dialog.PressKey(VK_RETURN);
@@ -87,13 +86,14 @@ TEST_F(SetupDialogInteraction, CancelButtonAndEscapeCancelWithoutTouchingTheFiel
     const std::function<void(DialogDriver&)> ways[] = {
         [](DialogDriver& dialog) { EXPECT_TRUE(dialog.Click(SetupControl::bCancel)); },
         [](DialogDriver& dialog) { dialog.PressKey(VK_ESCAPE); },
-        // Enter on the focused Cancel button presses it, not OK.
+        // Enter on the focused Cancel button presses it, not OK. The click left the focus on the
+        // check box; Tab passes the disabled card and directory controls.
         [](DialogDriver& dialog) {
-            for (int i = 0; i < 4 && dialog.Focus() != ControlId(SetupControl::bCancel); ++i) {
-                dialog.PressKey(VK_TAB);
-                ASSERT_TRUE(dialog.Settle());
-            }
-            ASSERT_EQ(dialog.Focus(), ControlId(SetupControl::bCancel));
+            ASSERT_TRUE(dialog.WaitForFocus(SetupControl::cbInstall));
+            dialog.PressKey(VK_TAB);
+            ASSERT_TRUE(dialog.WaitForFocus(SetupControl::bOK));
+            dialog.PressKey(VK_TAB);
+            ASSERT_TRUE(dialog.WaitForFocus(SetupControl::bCancel));
             dialog.PressKey(VK_RETURN);
         },
     };

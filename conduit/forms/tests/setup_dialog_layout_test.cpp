@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using setup_dialog_test::ControlView;
@@ -20,13 +21,14 @@ struct ControlRow {
     DWORD kindMask;
     int left, top, width, height;
     const char* text;
+    bool growsToText = false; // a label that widens where its text needs more room
 };
 
 const ControlRow kControlTable[] = {
     {SetupControl::IAbout, "Static", SS_BITMAP, SS_TYPEMASK, 9, 5, 105, 150, ""},
-    {SetupControl::lCard, "Static", SS_LEFT, SS_TYPEMASK, 136, 67, 71, 13, "Extension card"},
+    {SetupControl::lCard, "Static", SS_LEFT, SS_TYPEMASK, 136, 67, 71, 13, "Extension card", true},
     {SetupControl::lDestination, "Static", SS_LEFT, SS_TYPEMASK, 136, 115, 108, 13,
-     "Install to this directory"},
+     "Install to this directory", true},
     {SetupControl::lTitle, "Static", SS_LEFT, SS_TYPEMASK, 11, 10, 297, 13,
      "HotSync Action for Slatefeed"},
     {SetupControl::bLine, "Static", SS_OWNERDRAW, SS_TYPEMASK, 8, 25, 313, 2, ""},
@@ -61,6 +63,18 @@ protected:
 
     TfConduit_Setup form;
 };
+
+// The room the text takes in the window's font.
+SIZE TextExtent(HWND window, const std::string& text) {
+    HDC dc = GetDC(window);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    RECT bounds{};
+    DrawTextA(dc, text.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return SIZE{bounds.right, bounds.bottom};
+}
 
 LOGFONTA FontOf(HWND window) {
     LOGFONTA font{};
@@ -120,8 +134,16 @@ TEST_F(SetupDialogLayout, ControlsHaveTheirKindPlaceSizeAndText) {
             EXPECT_EQ(view.Style & row.kindMask, row.kind);
             EXPECT_EQ(view.Left(), row.left);
             EXPECT_EQ(view.Top(), row.top);
-            EXPECT_EQ(view.Width(), row.width);
-            EXPECT_EQ(view.Height(), row.height);
+            int width = row.width;
+            int height = row.height;
+            if (row.growsToText) {
+                // The table's size holds for Tahoma as Windows draws it; other fonts may need more.
+                const SIZE text = TextExtent(dialog.Control(row.control), row.text);
+                width = std::max<int>(width, text.cx);
+                height = std::max<int>(height, text.cy);
+            }
+            EXPECT_EQ(view.Width(), width);
+            EXPECT_EQ(view.Height(), height);
             EXPECT_EQ(view.Text, row.text);
         }
         EXPECT_EQ(
