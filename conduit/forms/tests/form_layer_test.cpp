@@ -1,11 +1,14 @@
 // Behaviour of the form layer itself, on a small form of its own.
 #include "button_controls.h"
+#include "code_module.h"
 #include "form.h"
 #include "setup_dialog_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 using setup_dialog_test::DialogDriver;
 using setup_dialog_test::DialogWatcher;
@@ -43,6 +46,26 @@ forms::ModalResult ShowWith(SmallForm& form, std::function<void(DialogDriver&)> 
     EXPECT_TRUE(watcher.Found());
     EXPECT_FALSE(watcher.LeftOpen());
     return result;
+}
+
+bool FormClassRegistered() {
+    WNDCLASSEXA info{};
+    info.cbSize = sizeof info;
+    return GetClassInfoExA(forms::CodeModule(), forms::Form::kWindowClass, &info) != FALSE;
+}
+
+// A form may be constructed while a DLL loads: nothing of Windows' is made before ShowModal, and
+// nothing stays behind it (a class left registered would outlive an unloaded DLL).
+TEST(FormLayer, WindowAndClassExistOnlyWhileShown) {
+    SmallForm form;
+    EXPECT_EQ(form.Handle(), nullptr);
+    EXPECT_FALSE(FormClassRegistered());
+    ShowWith(form, [](DialogDriver& dialog) {
+        EXPECT_TRUE(FormClassRegistered());
+        dialog.Click(kOk);
+    });
+    EXPECT_EQ(form.Handle(), nullptr);
+    EXPECT_FALSE(FormClassRegistered());
 }
 
 TEST(FormLayer, EnterPressesTheFocusedButtonAndTheDefaultFrameFollows) {
@@ -88,8 +111,13 @@ TEST(FormLayer, EnterDoesNothingWhileTheDefaultButtonIsDisabled) {
 }
 
 TEST(FormLayer, OtherWindowsOfTheThreadAreDisabledWhileShown) {
-    HWND host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
-                                200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    struct WindowDestroyer {
+        void operator()(HWND window) const { DestroyWindow(window); }
+    };
+    const std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer> hostWindow(
+        CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+    HWND host = hostWindow.get();
     ASSERT_NE(host, nullptr);
     SetActiveWindow(host);
     SmallForm form;
@@ -99,7 +127,6 @@ TEST(FormLayer, OtherWindowsOfTheThreadAreDisabledWhileShown) {
         dialog.Click(kOk);
     });
     EXPECT_TRUE(IsWindowEnabled(host));
-    DestroyWindow(host);
 }
 
 TEST(FormLayer, HandlerExceptionLeavesShowModalOnceTheWindowIsGone) {

@@ -56,18 +56,37 @@ bool Usable(HWND control) {
     return control && IsWindowVisible(control) && IsWindowEnabled(control);
 }
 
-// Settle: a marker message posted behind everything else is seen by a message hook on the
-// dialog's thread when that thread takes it from its queue.
-std::atomic<bool> markerSeen{false};
+// Settle: a numbered marker message posted behind everything else is seen by a message hook on
+// the dialog's thread when that thread takes it from its queue. Each call has its own number.
 const UINT kMarker = RegisterWindowMessageA("SlatefeedDialogDriverMarker");
+std::atomic<WPARAM> lastMarker{0};
+std::atomic<WPARAM> markerSeen{0};
 
 LRESULT CALLBACK WatchForMarker(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == PM_REMOVE &&
-        reinterpret_cast<const MSG*>(lParam)->message == kMarker) {
-        markerSeen = true;
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message == kMarker) {
+        markerSeen = message->wParam;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
+
+// The marker hook on one thread, for as long as a Settle call waits.
+class MarkerHook {
+public:
+    explicit MarkerHook(DWORD thread)
+        : hook_(SetWindowsHookExA(WH_GETMESSAGE, &WatchForMarker, nullptr, thread)) {}
+    ~MarkerHook() {
+        if (hook_) {
+            UnhookWindowsHookEx(hook_);
+        }
+    }
+    MarkerHook(const MarkerHook&) = delete;
+    MarkerHook& operator=(const MarkerHook&) = delete;
+    explicit operator bool() const { return hook_ != nullptr; }
+
+private:
+    HHOOK hook_;
+};
 
 } // namespace
 
@@ -212,16 +231,15 @@ bool DialogDriver::Settle(std::chrono::milliseconds limit) {
     if (!IsOpen()) {
         return false;
     }
-    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &WatchForMarker, nullptr,
-                                   GetWindowThreadProcessId(window_, nullptr));
+    const MarkerHook hook(GetWindowThreadProcessId(window_, nullptr));
     if (!hook) {
         return false;
     }
-    markerSeen = false;
-    PostMessageA(window_, kMarker, 0, 0);
-    const bool seen = WaitFor([&] { return markerSeen.load() || !IsWindow(window_); }, limit);
-    UnhookWindowsHookEx(hook);
-    return seen && markerSeen.load() && IsWindow(window_);
+    const WPARAM marker = ++lastMarker;
+    PostMessageA(window_, kMarker, marker, 0);
+    auto seen = [&] { return markerSeen.load() == marker; };
+    WaitFor([&] { return seen() || !IsWindow(window_); }, limit);
+    return seen() && IsWindow(window_);
 }
 
 bool DialogDriver::WaitUntilClosed(std::chrono::milliseconds limit) const {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 using setup_dialog_test::ControlView;
 using setup_dialog_test::DialogDriver;
@@ -64,15 +66,17 @@ protected:
     TfConduit_Setup form;
 };
 
+struct MemoryDcDeleter {
+    void operator()(HDC dc) const { DeleteDC(dc); }
+};
+using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+
 // The room the text takes in the window's font.
 SIZE TextExtent(HWND window, const std::string& text) {
-    HDC dc = GetDC(window);
-    HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    MemoryDc dc(CreateCompatibleDC(nullptr));
+    SelectObject(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
     RECT bounds{};
-    DrawTextA(dc, text.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
+    DrawTextA(dc.get(), text.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return SIZE{bounds.right, bounds.bottom};
 }
 
@@ -183,7 +187,8 @@ TEST_F(SetupDialogLayout, TitleAndLineLieTransparentlyOverThePicture) {
         EXPECT_TRUE(dialog.View(SetupControl::lTitle).ExStyle & WS_EX_TRANSPARENT);
 
         // The colours the dialog gives the title: no background, text drawn transparently.
-        HDC dc = CreateCompatibleDC(nullptr);
+        MemoryDc memory(CreateCompatibleDC(nullptr));
+        HDC dc = memory.get();
         const LRESULT brush =
             SendMessageA(dialog.Window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                          reinterpret_cast<LPARAM>(dialog.Control(SetupControl::lTitle)));
@@ -195,7 +200,6 @@ TEST_F(SetupDialogLayout, TitleAndLineLieTransparentlyOverThePicture) {
                                reinterpret_cast<LPARAM>(dialog.Control(SetupControl::lCard))),
                   reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH)));
         EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
-        DeleteDC(dc);
     });
 }
 
