@@ -1,16 +1,13 @@
+// The plain scanner: one step per byte, each state in its own function, everything kept in the
+// state block. It is the measure of the bulk scanner, which must give the same text.
 #include "HtmlScanner.h"
 
-#include "EntityDecoder.h"
 #include "HtmlTables.h"
-#include "TagIndex.h"
-#include "TagWords.h"
+#include "ScanActions.h"
 
 namespace tagsift {
 
 namespace {
-
-constexpr uint8_t kCR = 13;
-constexpr uint8_t kSpace = 32;
 
 // One run over a window: the stream's state and the caller's output buffer. Each state has its
 // own step; a step looks at one byte and writes at most one.
@@ -52,13 +49,9 @@ public:
     }
 
 private:
-    void Write(uint8_t b) noexcept {
-        buffer_[written_++] = b;
-        s_.LastOut = b;
-    }
+    void Write(uint8_t b) noexcept { WriteByte(s_, buffer_, written_, b); }
 
-    // Text, entities and tag spaces are written only outside a silenced head and outside scripts.
-    bool Speaking() const noexcept { return s_.OutputOn && s_.NotInScript; }
+    bool Speaking() const noexcept { return tagsift::Speaking(s_); }
 
     void Enter(ScannerState next) noexcept { s_.ScanState = next; }
 
@@ -162,52 +155,11 @@ private:
         }
     }
 
-    void DecodeEntity() noexcept {
-        if (Speaking()) {
-            Write(EntityValue(s_.EntityName));
-        }
-    }
+    void DecodeEntity() noexcept { tagsift::DecodeEntity(s_, buffer_, written_); }
 
-    // The ">" of a tag: script switch, then the head rules, then the line break or space.
     void FinishTag() noexcept {
         Enter(ScannerState::stText);
-        const ShortString& tag = s_.TagText;
-
-        if (s_.NotInScript) {
-            if (IsScriptTag(tag)) {
-                s_.NotInScript = false;
-            }
-        } else if (IsScriptEndTag(tag)) {
-            s_.NotInScript = true;
-        }
-
-        if (s_.InHead) {
-            if (IsHeadTag(tag)) {
-                s_.OutputOn = false;
-                return;
-            }
-            if (IsHeadEndTag(tag) || IsBodyTag(tag)) {
-                s_.OutputOn = true;
-                s_.InHead = false;
-                return;
-            }
-            if (IsTitleTag(tag)) {
-                s_.OutputOn = true;
-            } else if (IsTitleEndTag(tag)) {
-                // The title always ends its line, even when a script hides the tag.
-                s_.OutputOn = false;
-                Write(kCR);
-                return;
-            }
-        }
-
-        if (Speaking()) {
-            if (IsBreakTag(tag)) {
-                Write(kCR);
-            } else if (s_.LastOut > kSpace) {
-                Write(kSpace);
-            }
-        }
+        tagsift::FinishTag(s_, buffer_, written_);
     }
 
     HtmlFilterState& s_;
@@ -217,7 +169,8 @@ private:
 
 } // namespace
 
-void ScanWindow(HtmlFilterState& state, uint8_t* buffer, int32_t& written, int32_t limit) noexcept {
+void ScanWindowReference(HtmlFilterState& state, uint8_t* buffer, int32_t& written,
+                         int32_t limit) noexcept {
     Scanner scanner(state, buffer, written);
     while (state.WindowPos <= state.WindowLast && written <= limit) {
         scanner.Step(state.Window[state.WindowPos]);

@@ -1,0 +1,413 @@
+// The bulk scanner against the plain step-by-step one. Both run in lockstep over the same
+// document with the reading protocol of ReadFilteredStream and random buffer and delivery sizes;
+// after every scan they must have written the same bytes, stopped at the same window byte and left
+// the same state. Inputs: the HTML files in the repository and in a documentation folder, and
+// generated markup soups of every construct the scanner knows.
+#include "HtmlScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tagsift::HtmlFilterState;
+using tagsift::ShortString;
+
+constexpr uint8_t kPoison = 0xA5;
+
+std::string Describe(const ShortString& text) {
+    return std::to_string(text.Length) + " bytes \"" +
+           std::string(reinterpret_cast<const char*>(text.Bytes), text.Length) + "\"";
+}
+
+bool SameText(const ShortString& a, const ShortString& b) {
+    return a.Length == b.Length && std::memcmp(a.Bytes, b.Bytes, a.Length) == 0;
+}
+
+// Empty when the two states agree in every field that the scan keeps.
+std::string StateDifference(const HtmlFilterState& bulk, const HtmlFilterState& reference) {
+    std::ostringstream out;
+    auto field = [&](const char* name, int a, int b) {
+        if (a != b) {
+            out << name << " " << a << " (reference " << b << "); ";
+        }
+    };
+    field("WindowPos", bulk.WindowPos, reference.WindowPos);
+    field("WindowLast", bulk.WindowLast, reference.WindowLast);
+    field("ScanState", static_cast<int>(bulk.ScanState), static_cast<int>(reference.ScanState));
+    field("LastOut", bulk.LastOut, reference.LastOut);
+    field("InHead", bulk.InHead, reference.InHead);
+    field("OutputOn", bulk.OutputOn, reference.OutputOn);
+    field("NotInScript", bulk.NotInScript, reference.NotInScript);
+    if (!SameText(bulk.EntityName, reference.EntityName)) {
+        out << "EntityName " << Describe(bulk.EntityName) << " (reference "
+            << Describe(reference.EntityName) << "); ";
+    }
+    if (!SameText(bulk.TagText, reference.TagText)) {
+        out << "TagText " << Describe(bulk.TagText) << " (reference " << Describe(reference.TagText)
+            << "); ";
+    }
+    return out.str();
+}
+
+// Buffer and delivery sizes drawn at random, from single bytes to whole windows.
+class RandomSchedule {
+public:
+    explicit RandomSchedule(uint32_t seed) : rng_(seed) {}
+
+    int32_t BufferSize() { return Pick({1, 16, 4096, 65536}, {15, 30, 40, 15}); }
+    int32_t Delivery() { return Pick({1, 64, 65536}, {10, 20, 70}, true); }
+    uint8_t Byte() { return static_cast<uint8_t>(rng_()); }
+
+private:
+    // One of the bounds by weight, then a size from 1 to it; full windows are common.
+    int32_t Pick(std::initializer_list<int32_t> bounds, std::initializer_list<int> weights,
+                 bool fullOften = false) {
+        std::discrete_distribution<size_t> which(weights.begin(), weights.end());
+        const int32_t bound = *(bounds.begin() + which(rng_));
+        if (fullOften && bound == 65536 && rng_() % 2 == 0) {
+            return bound;
+        }
+        return std::uniform_int_distribution<int32_t>(1, bound)(rng_);
+    }
+
+    std::mt19937 rng_;
+};
+
+using ScanFunction = void (*)(HtmlFilterState&, uint8_t*, int32_t&, int32_t) noexcept;
+
+// Runs a bulk scanner and the reference over `document` as ReadFilteredStream drives them and
+// reports the first call after which they differ.
+testing::AssertionResult ScanInLockstep(ScanFunction bulkScan, const std::string& document,
+                                        uint32_t seed) {
+    RandomSchedule schedule(seed);
+    auto bulk = std::make_unique<HtmlFilterState>();
+    auto reference = std::make_unique<HtmlFilterState>();
+    size_t position = 0;
+    size_t produced = 0;
+    std::vector<uint8_t> bulkOut;
+    std::vector<uint8_t> referenceOut;
+
+    // One scan of each; false and a message when they part.
+    auto scanBoth = [&](int32_t size, int32_t& bulkWritten, int32_t& referenceWritten,
+                        std::string& failure) {
+        bulkScan(*bulk, bulkOut.data(), bulkWritten, size - 1);
+        tagsift::ScanWindowReference(*reference, referenceOut.data(), referenceWritten, size - 1);
+        std::ostringstream where;
+        where << "at input byte " << position << ", output byte " << produced << ": ";
+        if (bulkWritten != referenceWritten) {
+            failure = where.str() + "written " + std::to_string(bulkWritten) + " (reference " +
+                      std::to_string(referenceWritten) + ")";
+            return false;
+        }
+        const auto used = static_cast<size_t>(bulkWritten);
+        if (!std::equal(bulkOut.begin(), bulkOut.begin() + used, referenceOut.begin())) {
+            failure = where.str() + "text differs";
+            return false;
+        }
+        if (std::any_of(bulkOut.begin() + used, bulkOut.end(),
+                        [](uint8_t b) { return b != kPoison; })) {
+            failure = where.str() + "bytes changed past the written count";
+            return false;
+        }
+        const std::string difference = StateDifference(*bulk, *reference);
+        if (!difference.empty()) {
+            failure = where.str() + difference;
+            return false;
+        }
+        return true;
+    };
+
+    for (;;) {
+        const int32_t size = schedule.BufferSize();
+        bulkOut.assign(static_cast<size_t>(size) + 16, kPoison);
+        referenceOut.assign(bulkOut.size(), 0);
+        int32_t bulkWritten = 0;
+        int32_t referenceWritten = 0;
+        std::string failure;
+        if (!scanBoth(size, bulkWritten, referenceWritten, failure)) {
+            return testing::AssertionFailure() << failure;
+        }
+        bool ended = false;
+        while (bulkWritten < size) {
+            const size_t count = std::min<size_t>(static_cast<size_t>(schedule.Delivery()),
+                                                  document.size() - position);
+            std::memcpy(bulk->Window, document.data() + position, count);
+            std::memcpy(reference->Window, document.data() + position, count);
+            // Stale bytes behind the delivery must never be read: make them differ.
+            for (size_t i = count; i < count + 64 && i < sizeof bulk->Window; ++i) {
+                bulk->Window[i] = schedule.Byte();
+                reference->Window[i] = '<';
+            }
+            position += count;
+            bulk->WindowPos = reference->WindowPos = 0;
+            bulk->WindowLast = reference->WindowLast = static_cast<int32_t>(count) - 1;
+            if (!scanBoth(size, bulkWritten, referenceWritten, failure)) {
+                return testing::AssertionFailure() << failure;
+            }
+            if (count == 0) {
+                ended = true;
+                break;
+            }
+        }
+        produced += static_cast<size_t>(bulkWritten);
+        if (ended) {
+            return testing::AssertionSuccess();
+        }
+    }
+}
+
+// A markup soup: text, white space of every kind, break and ordinary tags in both cases with
+// attributes, head and title sections, scripts, comments with stray dashes, entities of every
+// form, over-long tags and names, and arbitrary bytes.
+class SoupWriter {
+public:
+    explicit SoupWriter(uint32_t seed) : rng_(seed) {}
+
+    std::string Document(size_t size) {
+        std::string out;
+        while (out.size() < size) {
+            Piece(out);
+        }
+        return out;
+    }
+
+private:
+    size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+
+    template <size_t N> const char* OneOf(const char* const (&items)[N]) { return items[Below(N)]; }
+
+    // Random case, as tags come in either.
+    std::string Cased(const std::string& s) {
+        std::string out = s;
+        for (char& c : out) {
+            if (Below(3) == 0 && c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return out;
+    }
+
+    void Word(std::string& out) {
+        for (size_t n = 1 + Below(12); n > 0; --n) {
+            out += Below(20) == 0 ? static_cast<char>(0x80 + Below(128))
+                                  : static_cast<char>('a' + Below(26));
+        }
+    }
+
+    void Blank(std::string& out) {
+        static const char kBlanks[] = {' ', ' ', ' ', '\n', '\r', '\t', '\0', '\x0b', '\x1f'};
+        for (size_t n = 1 + (Below(3) == 0 ? Below(12) : 0); n > 0; --n) {
+            out += kBlanks[Below(sizeof kBlanks)];
+        }
+    }
+
+    void Tag(std::string& out) {
+        static const char* const kNames[] = {
+            "P",     "/P",     "BR",     "DIV",     "/DIV",     "TABLE", "/TABLE", "LI",
+            "H1",    "/H3",    "HR",     "TR",      "FRAMESET", "UL",    "/UL",    "A",
+            "/A",    "B",      "SPAN",   "TD",      "PRE",      "BODY",  "HEAD",   "/HEAD",
+            "TITLE", "/TITLE", "SCRIPT", "SCRIPTX", "/SCRIPT",  "STYLE", "BODYX",  "META"};
+        out += '<';
+        out += Cased(OneOf(kNames));
+        switch (Below(6)) {
+        case 0:
+            out += " class=\"a b\" href='x&amp;y'";
+            break;
+        case 1:
+            out += Below(2) ? "\n" : "/";
+            break;
+        case 2:
+            out += " a<b";
+            break;
+        case 3:
+            if (Below(4) == 0) {
+                out += ' ' + std::string(240 + Below(40), 'x');
+            }
+            break;
+        default:
+            break;
+        }
+        if (Below(20) != 0) {
+            out += '>';
+        }
+    }
+
+    void Entity(std::string& out) {
+        static const char* const kNames[] = {
+            "amp",           "lt",   "gt", "quot", "nbsp", "copy", "shy", "eacute", "Yacute",
+            "yuml",          "AMP",  "T",  "#65",  "#$41", "#x41", "#-1", "#",      "#+7",
+            "#999999999999", "euro", ""};
+        static const char* const kEnds[] = {";", ";", " ", "\n", "<", ">", "&", ""};
+        out += '&';
+        out += Below(30) == 0 ? std::string(260, 'q') : std::string(OneOf(kNames));
+        out += OneOf(kEnds);
+    }
+
+    void Comment(std::string& out) {
+        static const char* const kInside[] = {" c ", " -- d ", "-", "->", "<p>", "x--y", ""};
+        static const char* const kEnds[] = {"-->", "--->", "-- >", "->", "---->"};
+        out += "<!--";
+        for (size_t n = Below(4); n > 0; --n) {
+            out += OneOf(kInside);
+        }
+        out += OneOf(kEnds);
+    }
+
+    void Script(std::string& out) {
+        static const char* const kBodies[] = {"if (a<b) c=1;", "x && y",       "t='</TITLE>'",
+                                              "<<>>",          "a</SCRIPT >b", "q<!-- r -->"};
+        out += Cased("<SCRIPT");
+        out += Below(2) ? ">" : " type=js>";
+        for (size_t n = 1 + Below(3); n > 0; --n) {
+            out += OneOf(kBodies);
+        }
+        if (Below(8) != 0) {
+            out += Cased("</SCRIPT>");
+        }
+    }
+
+    void Piece(std::string& out) {
+        static const char* const kOdd[] = {"<!",    "<!-", "<>", "<!>", "<!DOCTYPE html>",
+                                           "<!-x>", "<<",  ">",  "&&"};
+        switch (Below(16)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            Word(out);
+            break;
+        case 4:
+        case 5:
+        case 6:
+            Blank(out);
+            break;
+        case 7:
+        case 8:
+            Tag(out);
+            break;
+        case 9:
+            Entity(out);
+            break;
+        case 10:
+            Comment(out);
+            break;
+        case 11:
+            out += OneOf(kOdd);
+            break;
+        case 12:
+            if (Below(4) == 0) {
+                Script(out);
+            }
+            break;
+        case 13:
+            for (size_t n = 1 + Below(8); n > 0; --n) {
+                out += static_cast<char>(Below(256));
+            }
+            break;
+        default:
+            // Plain prose: long runs of words and single spaces, the bulk case.
+            for (size_t n = Below(40); n > 0; --n) {
+                Word(out);
+                out += ' ';
+            }
+            break;
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+// The scanner the plug-in uses, and the word-at-a-time form that the 32-bit DLL runs.
+struct BulkScanner {
+    const char* name;
+    ScanFunction scan;
+};
+const BulkScanner kBulkScanners[] = {{"Plugin", tagsift::ScanWindow},
+                                     {"Wordwise", tagsift::ScanWindowWordwise}};
+
+void PrintTo(const BulkScanner& scanner, std::ostream* os) {
+    *os << scanner.name;
+}
+
+class ScannerDifferential : public testing::TestWithParam<BulkScanner> {};
+
+TEST_P(ScannerDifferential, GeneratedMarkup) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        SoupWriter writer(seed);
+        const std::string document = writer.Document(seed % 4 == 0 ? 200000 : 100 + seed * 500);
+        EXPECT_TRUE(ScanInLockstep(GetParam().scan, document, seed)) << "seed " << seed;
+    }
+}
+
+// Text runs that end at every offset within a word, with whole words on both sides.
+TEST_P(ScannerDifferential, RunsEndingAtEveryOffset) {
+    const char* const kStops[] = {"<", "&", "  ", "\n\n", "\t "};
+    for (const char* stop : kStops) {
+        std::string document = "x";
+        for (int length = 0; length < 40; ++length) {
+            document += std::string(static_cast<size_t>(length), 'a') + stop + "b<p> q ";
+        }
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            EXPECT_TRUE(ScanInLockstep(GetParam().scan, document, seed))
+                << "stop \"" << stop << "\"";
+        }
+    }
+}
+
+std::vector<std::filesystem::path> HtmlFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string extension = it->path().extension().string();
+        if (it->is_regular_file() && (extension == ".html" || extension == ".htm")) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The repository's own pages, then real documentation pages up to a few megabytes, in file
+// order so that a failure names the same file every time.
+TEST_P(ScannerDifferential, HtmlCorpus) {
+    std::vector<std::filesystem::path> files;
+    for (const char* folder : {TAGSIFT_SAMPLES_DIR, TAGSIFT_SEEDS_DIR, TAGSIFT_DOCS_DIR}) {
+        const auto found = HtmlFiles(folder);
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    ASSERT_FALSE(files.empty()) << "no HTML samples found in the repository";
+    size_t total = 0;
+    uint32_t seed = 0;
+    for (const auto& path : files) {
+        const std::string document = ReadFile(path);
+        EXPECT_TRUE(ScanInLockstep(GetParam().scan, document, ++seed)) << path;
+        total += document.size();
+        if (total > 4'000'000) {
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bulk, ScannerDifferential, testing::ValuesIn(kBulkScanners),
+                         [](const testing::TestParamInfo<BulkScanner>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
