@@ -7,6 +7,9 @@
 #include "ByteLanes.h"
 #include "HtmlTables.h"
 #include "ScanActions.h"
+#include "TagIndex.h"
+
+#include <cstring>
 
 namespace tagsift {
 
@@ -151,6 +154,25 @@ int32_t CollectTag(ShortString& tag, const uint8_t* win, int32_t pos, int32_t en
     return pos;
 }
 
+// The ">" of the usual tag, in a page's body outside a script: of FinishTag's rules only the
+// script switch and the line break or space can apply. Every other tag goes to FinishTag.
+void FinishTagQuick(HtmlFilterState& s, uint8_t* out, int32_t& written) noexcept {
+    if (s.InHead || !s.NotInScript) {
+        FinishTag(s, out, written);
+        return;
+    }
+    const ShortString& tag = s.TagText;
+    if (tag.Length >= 6 && std::memcmp(tag.Bytes, "SCRIPT", 6) == 0) {
+        s.NotInScript = false;
+    } else if (s.OutputOn) {
+        if (IsBreakTagQuick(tag)) {
+            WriteByte(s, out, written, kCR);
+        } else if (s.LastOut > kSpace) {
+            WriteByte(s, out, written, kSpace);
+        }
+    }
+}
+
 template <typename L>
 void Scan(HtmlFilterState& s, uint8_t* out, int32_t& written, int32_t limit) noexcept {
     const uint8_t* const win = s.Window;
@@ -188,19 +210,28 @@ void Scan(HtmlFilterState& s, uint8_t* out, int32_t& written, int32_t limit) noe
             [[fallthrough]];
 
         case ScannerState::stTagOpen: {
-            const uint8_t c = win[pos++];
+            const uint8_t c = win[pos];
             if (c == '!') {
+                ++pos;
                 state = ScannerState::stBang;
                 break;
             }
             if (c == '>') {
+                ++pos;
                 state = ScannerState::stText;
                 break;
             }
-            s.TagText.Assign(UpperCaseTable[c]);
             state = ScannerState::stTag;
-            if (pos == end) {
-                break;
+            if (c == '<' && !s.NotInScript) {
+                // In a script a "<" would start the tag afresh; right after "<" it is the text.
+                s.TagText.Assign('<');
+                if (++pos == end) {
+                    break;
+                }
+            } else {
+                // The first byte is collected with the rest, so the tag text is stored in whole
+                // blocks from its start and the tag tests read it back from one store.
+                s.TagText.Clear();
             }
             [[fallthrough]];
         }
@@ -212,7 +243,7 @@ void Scan(HtmlFilterState& s, uint8_t* out, int32_t& written, int32_t limit) noe
             }
             if (win[pos++] == '>') {
                 state = ScannerState::stText;
-                FinishTag(s, out, w);
+                FinishTagQuick(s, out, w);
             } else {
                 s.TagText.Clear(); // "<" in a script starts the tag afresh
             }

@@ -59,4 +59,53 @@ bool IsBreakTag(const ShortString& tagText) noexcept {
     return false;
 }
 
+namespace {
+
+constexpr uint64_t kByteOnes = 0x0101010101010101u;
+constexpr uint64_t kByteTops = kByteOnes * 0x80;
+
+uint64_t Load8(const uint8_t* bytes) noexcept {
+    uint64_t v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
+// The rotate-and-add hash of a word of at most eight bytes, given with zeros after the word. Its
+// sum of at most 8 + 7 bits never reaches the top bit, so each rotation is a plain shift and
+// byte i adds b << (length - 1 - i): summed for all eight positions and shifted back.
+uint32_t ShortWordHash(uint64_t word, int length) noexcept {
+    uint32_t sum = 0;
+    for (int i = 0; i < 8; ++i) {
+        sum += static_cast<uint32_t>((word >> (8 * i)) & 0xFF) << (7 - i);
+    }
+    return sum >> (8 - length);
+}
+
+} // namespace
+
+bool IsBreakTagQuick(const ShortString& tagText) noexcept {
+    const int length = tagText.Length;
+    // Bytes past the length may be stale: they count as ending the word. Bytes has room for eight.
+    const uint64_t head = Load8(tagText.Bytes);
+    const uint64_t pastLength = length >= 8 ? 0 : ~uint64_t{0} << (8 * length);
+    // Top bit of each byte of 32 or less (exact per byte, as in the scanner's byte tests).
+    const uint64_t blank = ~((((head & (kByteOnes * 0x7F)) + kByteOnes * 95) | head)) & kByteTops;
+    const uint64_t ends = blank | (pastLength & kByteTops);
+    if (ends == 0) {
+        // Eight word bytes: the word may go on; such words are rare enough to take the long way.
+        return IsBreakTag(tagText);
+    }
+    const int wordLength = std::countr_zero(ends) >> 3;
+    if (wordLength == 0) {
+        return false;
+    }
+    const uint64_t word = head & ~(~uint64_t{0} << (8 * wordLength));
+    const uint8_t position = tagIndex[TagIndexSlot(ShortWordHash(word, wordLength))];
+    // Each name has its own slot, so only the name of this slot can match; an empty slot means
+    // that no name can, and comparing with the first one then gives the same "no" without a
+    // branch. Names are padded with zeros in their slots, like `word`.
+    const TagName& name = BreakTags[position - (position != 0)];
+    return name.Length == wordLength && Load8(name.Bytes) == word;
+}
+
 } // namespace tagsift

@@ -28,4 +28,8 @@ const std::array<uint8_t, kTagIndexSlots>& TagIndex() noexcept;
 // True when the first word of an upper-case tag text is one of the break tags.
 bool IsBreakTag(const ShortString& tagText) noexcept;
 
+// The same outcome with no loop over the bytes, for the bulk scanner: a first word of up to eight
+// bytes is found, hashed and compared a machine word at a time; a longer one goes to IsBreakTag.
+bool IsBreakTagQuick(const ShortString& tagText) noexcept;
+
 } // namespace tagsift

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,29 @@ TEST(IsBreakTag, FirstWordMustBeABreakTag) {
     for (const char* tag : {"", " P", "PRE", "BR/", "TD", "/LI", "/BR", "B", "H8", "FRAMESETS"}) {
         EXPECT_FALSE(IsBreakTag(Text(tag))) << tag;
     }
+}
+
+// The quick form agrees with the index walk on break tags, their prefixes and extensions, other
+// words, words cut by a blank or a control byte, and words of eight bytes and more.
+TEST(IsBreakTag, QuickFormAgrees) {
+    std::vector<std::string> tags = {"",         " ",       "A",    "PRE",      "TD",
+                                     "BR/",      "/BR",     "H8",   "!DOCTYPE", "FRAMESETS",
+                                     "ABCDEFGH", "ABCDEFG", "\xC9", "P\x01"};
+    for (const TagName& name : BreakTags) {
+        const std::string word(reinterpret_cast<const char*>(name.Bytes), name.Length);
+        for (const char* after : {"", " X", "\t", "\n=1", "X", "/", "\x7F"}) {
+            tags.push_back(word + after);
+        }
+        tags.push_back(word.substr(0, word.size() - 1));
+        tags.push_back(word.substr(1));
+    }
+    for (const std::string& tag : tags) {
+        EXPECT_EQ(IsBreakTagQuick(Text(tag)), IsBreakTag(Text(tag))) << tag;
+    }
+    // Stale bytes past the length must not count.
+    ShortString stale = Text("BRX");
+    stale.Length = 2;
+    EXPECT_TRUE(IsBreakTagQuick(stale));
 }
 
 // A long first word sets the hash's top bit; only its low 12 bits choose the slot.
