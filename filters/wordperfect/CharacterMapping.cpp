@@ -1,18 +1,6 @@
 #include "CharacterMapping.h"
 
-#include "CharacterSets.h"
-
 namespace docsift {
-
-uint8_t MapSingleByte(uint8_t code, bool cyrillic) {
-    if (cyrillic) {
-        return CyrillicRule(static_cast<uint8_t>(code - 1));
-    }
-    if (code >= 0x01 && code <= 0x20) {
-        return LowCodeTable[code - 1];
-    }
-    return code;
-}
 
 std::optional<uint8_t> MapExtendedChar(uint8_t number, uint8_t set) {
     switch (set) {

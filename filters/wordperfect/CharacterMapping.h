@@ -2,6 +2,8 @@
 // the extended characters of 0xF0 groups. Pure functions over constant tables.
 #pragma once
 
+#include "CharacterSets.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -9,7 +11,16 @@ namespace docsift {
 
 // A single-byte code 0x01-0x7E. In a document declared Cyrillic the codes are set 10's letters
 // (code 1 is number 0); otherwise 0x01-0x20 are accented Latin letters and 0x21-0x7E ASCII.
-uint8_t MapSingleByte(uint8_t code, bool cyrillic);
+// Usable at compile time, so that the decoder's code tables can be built from it.
+constexpr uint8_t MapSingleByte(uint8_t code, bool cyrillic) {
+    if (cyrillic) {
+        return CyrillicRule(static_cast<uint8_t>(code - 1));
+    }
+    if (code >= 0x01 && code <= 0x20) {
+        return LowCodeTable[code - 1];
+    }
+    return code;
+}
 
 // An extended character by number and set; sets without a mapping give nothing, and the
 // character is dropped.
