@@ -1,5 +1,7 @@
 #include "CodeTable.h"
 
+#include "CharacterMapping.h"
+
 namespace docsift {
 
 namespace {
@@ -46,8 +48,27 @@ constexpr std::array<CodeAction, 256> BuildCodeTable() {
     return table;
 }
 
+constexpr std::array<CodeAction, 256> kCodes = BuildCodeTable();
+
+constexpr TextRunTable BuildTextRun(bool cyrillic) {
+    TextRunTable table{};
+    for (unsigned code = 0; code < table.size(); ++code) {
+        const CodeAction& action = kCodes[code];
+        uint16_t entry = kLongerCode;
+        if (action.kind == CodeKind::Character) {
+            entry = MapSingleByte(static_cast<uint8_t>(code), cyrillic);
+        } else if (action.kind == CodeKind::Single) {
+            entry = action.writes ? action.output : kNoOutput;
+        }
+        table[code] = entry;
+    }
+    return table;
+}
+
 } // namespace
 
-extern const std::array<CodeAction, 256> CodeTable = BuildCodeTable();
+extern const std::array<CodeAction, 256> CodeTable = kCodes;
+extern const TextRunTable LatinTextRun = BuildTextRun(false);
+extern const TextRunTable CyrillicTextRun = BuildTextRun(true);
 
 } // namespace docsift

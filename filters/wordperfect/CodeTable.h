@@ -29,6 +29,16 @@ inline constexpr std::array<uint8_t, 15> GroupSizeTable = {4, 5, 3, 3, 3, 3, 4, 
 
 extern const std::array<CodeAction, 256> CodeTable;
 
+// The codes as a run of text meets them, one entry per code: the output byte of a one-byte code
+// (0x00-0xFF), kNoOutput for a one-byte code that writes nothing, kLongerCode for a code of more
+// than one byte (0xD0-0xFE), for which CodeTable has the details. One table per way of converting
+// the single-byte characters.
+using TextRunTable = std::array<uint16_t, 256>;
+constexpr uint16_t kNoOutput = 0x100;
+constexpr uint16_t kLongerCode = 0x200;
+extern const TextRunTable LatinTextRun;
+extern const TextRunTable CyrillicTextRun;
+
 // The bytes a variable-length group's head takes: code, one further byte and the uint16 size.
 constexpr uint16_t kGroupHeadLength = 4;
 

@@ -1,20 +1,16 @@
 // Real WordPerfect documents, read in place from the corpus folder when it is there: each one
 // converts without failure, is recognised, and gives the same text whatever the host's buffer
 // and delivery sizes.
+#include "CorpusFiles.h"
 #include "DocsiftPlugin.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
+#include <vector>
 
 namespace docsift_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct CorpusFile {
     std::string name;
@@ -22,35 +18,13 @@ struct CorpusFile {
     std::string text; // with full windows and one large buffer
 };
 
-bool IsDocument(const fs::path& path) {
-    const std::string extension = path.extension().string();
-    return extension == ".wpd" || extension == ".wp" || extension == ".wpt";
-}
-
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Loaded and converted once for all schedules.
 const std::vector<CorpusFile>& Corpus() {
     static const std::vector<CorpusFile> files = [] {
         std::vector<CorpusFile> loaded;
-        const fs::path folder(DOCSIFT_CORPUS_DIR);
-        std::error_code error;
-        if (!fs::is_directory(folder, error)) {
-            return loaded;
-        }
-        std::map<std::string, fs::path> sorted;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-            if (entry.is_regular_file() && IsDocument(entry.path())) {
-                sorted.emplace(entry.path().filename().string(), entry.path());
-            }
-        }
-        for (const auto& [name, path] : sorted) {
-            CorpusFile file{name, ReadWhole(path), {}};
-            const filterhost::Conversion run = ConvertBytes(file.bytes, {{1 << 22}, {}});
-            file.text = run.text;
+        for (CorpusDocument& document : LoadCorpus(DOCSIFT_CORPUS_DIR)) {
+            CorpusFile file{std::move(document.name), std::move(document.bytes), {}};
+            file.text = ConvertBytes(file.bytes, {{1 << 22}, {}}).text;
             loaded.push_back(std::move(file));
         }
         return loaded;

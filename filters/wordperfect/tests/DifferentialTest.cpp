@@ -1,0 +1,358 @@
+// The bulk decoder against the plain step-by-step one. Both run in lockstep over the same
+// document with the same host behaviour, and after Create and after every Read they must agree
+// in every byte of the caller's buffer (also the bytes beyond what was written), in the result,
+// in every field of the state block, and in the host callbacks called, in order, with their
+// arguments. Documents: the real corpus and generated code mixes with groups straddling chunks,
+// bad group sizes, suppression, Cyrillic, declared-size cut-offs and callback failures, under
+// random buffer and delivery sizes.
+#include "CorpusFiles.h"
+#include "DocumentBuilder.h"
+#include "DocumentHeader.h"
+#include "HostDocument.h"
+#include "TextDecoder.h"
+#include "WordPerfectStreamState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace docsift_test {
+namespace {
+
+using docsift::WordPerfectStreamState;
+
+struct Schedule {
+    std::vector<int32_t> bufferSizes;
+    std::vector<int32_t> deliveries; // empty: full windows
+    filterhost::CallbackFailure readFailure;
+    filterhost::CallbackFailure seekFailure;
+};
+
+std::string Describe(const Schedule& schedule) {
+    std::ostringstream out;
+    out << "buffers";
+    for (const int32_t size : schedule.bufferSizes) {
+        out << ' ' << size;
+    }
+    out << ", deliveries";
+    for (const int32_t size : schedule.deliveries) {
+        out << ' ' << size;
+    }
+    out << ", read failure " << schedule.readFailure.call << "/" << schedule.readFailure.code
+        << ", seek failure " << schedule.seekFailure.call << "/" << schedule.seekFailure.code;
+    return out.str();
+}
+
+// One host callback as the filter made it, and what the host answered.
+struct Callback {
+    bool read;
+    int32_t countOrDistance;
+    int32_t origin;      // seeks only
+    bool intoWindow;     // reads only: the buffer given was the block's window
+    uint32_t hostBefore; // the host stream's position when called
+    int32_t delivered;   // reads only
+    int32_t result;
+    bool operator==(const Callback&) const = default;
+};
+
+// A HostDocument behind callbacks that log every call. The record's HostReserved1 carries the
+// side, as a host may.
+class Side {
+public:
+    Side(const std::string& bytes, const Schedule& schedule) : document_(bytes) {
+        document_.deliveries = schedule.deliveries;
+        document_.readFailure = schedule.readFailure;
+        document_.seekFailure = schedule.seekFailure;
+        Side* self = this;
+        std::memcpy(record_.HostReserved1, &self, sizeof self);
+        record_.ReadProc = &Read;
+        record_.SeekProc = &Seek;
+    }
+    Side(const Side&) = delete;
+    Side& operator=(const Side&) = delete;
+
+    FilteredStream& Stream() { return record_; }
+    WordPerfectStreamState& State() { return *state_; }
+    std::vector<Callback>& Calls() { return calls_; }
+
+private:
+    static Side& Of(FilteredStream* stream) {
+        Side* side = nullptr;
+        std::memcpy(&side, stream->HostReserved1, sizeof side);
+        return *side;
+    }
+    static int32_t FILTER_CALL Read(FilteredStream* stream, void* buffer, int32_t count,
+                                    int32_t* delivered) {
+        Side& side = Of(stream);
+        FilteredStream* inner = side.document_.Stream();
+        const uint32_t before = side.document_.position;
+        const int32_t result = inner->ReadProc(inner, buffer, count, delivered);
+        side.calls_.push_back(
+            {true, count, 0, buffer == side.state_->window, before, *delivered, result});
+        return result;
+    }
+    static int32_t FILTER_CALL Seek(FilteredStream* stream, int32_t* distance,
+                                    uint32_t* newPosition, int32_t origin) {
+        Side& side = Of(stream);
+        FilteredStream* inner = side.document_.Stream();
+        const uint32_t before = side.document_.position;
+        const int32_t asked = *distance;
+        const int32_t result = inner->SeekProc(inner, distance, newPosition, origin);
+        side.calls_.push_back({false, asked, origin, false, before, 0, result});
+        return result;
+    }
+
+    filterhost::HostDocument document_;
+    FilteredStream record_{};
+    std::unique_ptr<WordPerfectStreamState> state_ = std::make_unique<WordPerfectStreamState>();
+    std::vector<Callback> calls_;
+};
+
+// Everything of the block but the window, whose contents the callbacks already account for.
+std::string StateFields(const WordPerfectStreamState& state) {
+    const auto* bytes = reinterpret_cast<const char*>(&state);
+    return {bytes + sizeof state.window, sizeof state - sizeof state.window};
+}
+
+// The first way in which the two sides differ after a call, or empty.
+std::string Difference(Side& bulk, Side& plain, const std::string& what) {
+    if (bulk.Calls() != plain.Calls()) {
+        return what + ": callbacks differ (" + std::to_string(bulk.Calls().size()) + " vs " +
+               std::to_string(plain.Calls().size()) + " calls)";
+    }
+    if (StateFields(bulk.State()) != StateFields(plain.State())) {
+        return what + ": state fields differ";
+    }
+    bulk.Calls().clear();
+    plain.Calls().clear();
+    return {};
+}
+
+constexpr uint8_t kGuard = 0xA5;
+constexpr size_t kGuardBytes = 16;
+
+// Runs Create and then Reads until a failure, or until one more Read after the end of the text.
+// Returns the first difference, or empty; `text` gets the bulk side's text.
+std::string Compare(const std::string& bytes, const Schedule& schedule,
+                    std::string* text = nullptr) {
+    Side bulk(bytes, schedule);
+    Side plain(bytes, schedule);
+    const int32_t created = docsift::ParseDocumentHeader(bulk.Stream(), bulk.State());
+    if (created != docsift::ParseDocumentHeader(plain.Stream(), plain.State())) {
+        return "Create results differ";
+    }
+    if (std::string d = Difference(bulk, plain, "Create"); !d.empty() || created != 0) {
+        return d;
+    }
+    const size_t callLimit = bytes.size() + 16;
+    bool ended = false;
+    for (size_t call = 0; call < callLimit; ++call) {
+        const int32_t size = schedule.bufferSizes[call % schedule.bufferSizes.size()];
+        std::vector<uint8_t> bulkBuffer(static_cast<size_t>(size) + kGuardBytes, kGuard);
+        std::vector<uint8_t> plainBuffer = bulkBuffer;
+        int32_t bulkWritten = 0;
+        int32_t plainWritten = 0;
+        const int32_t bulkCode =
+            docsift::DecodeText(bulk.Stream(), bulk.State(), bulkBuffer.data(), size, bulkWritten);
+        const int32_t plainCode = docsift::DecodeTextStepwise(
+            plain.Stream(), plain.State(), plainBuffer.data(), size, plainWritten);
+        const std::string what = "Read " + std::to_string(call + 1);
+        if (bulkCode != plainCode || bulkWritten != plainWritten) {
+            return what + ": results differ";
+        }
+        if (bulkBuffer != plainBuffer) {
+            return what + ": buffers differ";
+        }
+        if (std::string d = Difference(bulk, plain, what); !d.empty()) {
+            return d;
+        }
+        if (text != nullptr) {
+            text->append(bulkBuffer.begin(), bulkBuffer.begin() + bulkWritten);
+        }
+        if (bulkCode != 0 || (bulkWritten < size && ended)) {
+            return {};
+        }
+        ended = bulkWritten < size;
+    }
+    return "text did not end";
+}
+
+// Generated documents: a random mix of every kind of code, from a seeded generator.
+class Generator {
+public:
+    explicit Generator(uint32_t seed) : random_(seed) {}
+
+    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(random_() % bound); }
+    bool Chance(uint32_t percent) { return Below(100) < percent; }
+    char AnyByte() { return static_cast<char>(Below(256)); }
+
+    std::string Bytes(uint32_t length) {
+        std::string bytes;
+        for (uint32_t i = 0; i < length; ++i) {
+            bytes += AnyByte();
+        }
+        return bytes;
+    }
+
+    // Mostly letters, spaces and line ends, with every other one-byte code now and then.
+    std::string Text(uint32_t length) {
+        std::string text;
+        for (uint32_t i = 0; i < length; ++i) {
+            const uint32_t pick = Below(100);
+            if (pick < 70) {
+                text += static_cast<char>(0x21 + Below(0x5E));
+            } else if (pick < 80) {
+                text += static_cast<char>(0x01 + Below(0x20));
+            } else if (pick < 90) {
+                text += static_cast<char>(0x80 + Below(2));
+            } else {
+                const uint32_t code = Below(0xD1); // 0x00-0xCF, or 0xD0 standing for 0xFF
+                text += static_cast<char>(code == 0xD0 ? 0xFF : code);
+            }
+        }
+        return text;
+    }
+
+    std::string Piece() {
+        const uint32_t pick = Below(100);
+        if (pick < 40) {
+            return Text(1 + Below(Chance(10) ? 3000 : 60));
+        }
+        if (pick < 55) {
+            const uint8_t code = static_cast<uint8_t>(0xD0 + Below(0x20));
+            if (Chance(85)) {
+                return VariableGroup(code, Bytes(Below(Chance(5) ? 5000 : 40)));
+            }
+            // Sizes below the head, or not matching the contents.
+            const uint16_t size = static_cast<uint16_t>(Chance(50) ? Below(4) : Below(0x10000));
+            return VariableGroupSized(code, size, Bytes(Below(20)));
+        }
+        if (pick < 70) {
+            static constexpr uint8_t kSets[] = {0, 1, 1, 4, 8, 10, 2, 11, 255};
+            const uint8_t number = static_cast<uint8_t>(Chance(10) ? 255 : Below(90));
+            return ExtendedChar(number, kSets[Below(sizeof kSets)]);
+        }
+        if (pick < 80) {
+            return Suppression(static_cast<uint8_t>(Chance(10) ? Below(4) : Below(2)));
+        }
+        if (pick < 90) {
+            return FixedGroup(static_cast<uint8_t>(0xF2 + Below(13)), AnyByte());
+        }
+        return Bytes(1 + Below(8)); // anything, including codes cut short
+    }
+
+    std::string Document() {
+        WordPerfectDocument document;
+        static constexpr uint32_t kLengths[] = {0, 50, 3000, 70000, 140000, 250000};
+        const uint32_t length = kLengths[Below(sizeof kLengths / sizeof kLengths[0])];
+        while (document.codes.size() < length) {
+            document.codes += Piece();
+        }
+        if (Chance(5)) {
+            // Suppression nested around the depth's limit, and closed again.
+            const uint32_t opens = 254 + Below(5);
+            for (uint32_t i = 0; i < opens; ++i) {
+                document.codes += Suppression(0);
+            }
+            document.codes += Text(20);
+            for (uint32_t i = 0, closes = opens - Below(3); i < closes; ++i) {
+                document.codes += Suppression(1);
+            }
+            document.codes += Text(20);
+        }
+        if (Chance(40)) {
+            Packet packet{6, NamePacketData(Chance(75) ? "Cyrillic" : "Latin"), {}, {}};
+            if (Chance(20)) {
+                packet.offset = 65536 + Below(4000); // beyond the first chunk
+            }
+            document.packets.push_back(packet);
+        }
+        if (Chance(15)) {
+            document.documentOffset = 513 + Below(Chance(50) ? 2000 : 140000);
+        }
+        if (Chance(20)) {
+            document.trailing = Bytes(Below(70000));
+        }
+        std::string bytes = document.Build();
+        if (Chance(15)) {
+            // A declared size that cuts the document short.
+            const uint32_t declared = 600 + Below(static_cast<uint32_t>(bytes.size()));
+            bytes = Patched(bytes, 20, declared, 4);
+        }
+        if (Chance(5)) {
+            bytes = Patched(bytes, 10, 3, 1); // not recognised: raw copy
+        }
+        return bytes;
+    }
+
+    int32_t Size(uint32_t largest) {
+        static constexpr int32_t kSizes[] = {1, 2, 3, 5, 64, 4095, 4096, 65535, 65536, 65537};
+        if (Chance(30)) {
+            return static_cast<int32_t>(1 + Below(largest));
+        }
+        return kSizes[Below(sizeof kSizes / sizeof kSizes[0])];
+    }
+
+    Schedule Host() {
+        Schedule schedule;
+        for (uint32_t i = 0, n = 1 + Below(3); i < n; ++i) {
+            schedule.bufferSizes.push_back(Chance(5) ? 1 << 20 : Size(100000));
+        }
+        if (Chance(50)) {
+            for (uint32_t i = 0, n = 1 + Below(3); i < n; ++i) {
+                schedule.deliveries.push_back(Size(65536));
+            }
+        }
+        static constexpr int32_t kCodes[] = {5, 13, 10001};
+        filterhost::CallbackFailure failure{static_cast<int32_t>(1 + Below(8)), kCodes[Below(3)]};
+        const uint32_t pick = Below(100);
+        if (pick < 10) {
+            schedule.readFailure = failure;
+        } else if (pick < 20) {
+            schedule.seekFailure = failure;
+        }
+        return schedule;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+TEST(Differential, GeneratedDocuments) {
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        Generator generator(seed);
+        const std::string bytes = generator.Document();
+        const Schedule schedule = generator.Host();
+        ASSERT_EQ(Compare(bytes, schedule), "")
+            << "seed " << seed << ", " << bytes.size() << " bytes, " << Describe(schedule);
+    }
+}
+
+TEST(Differential, CorpusDocuments) {
+    const std::vector<CorpusDocument> corpus = LoadCorpus(DOCSIFT_CORPUS_DIR);
+    if (corpus.empty()) {
+        GTEST_SKIP() << "no WordPerfect documents in " << DOCSIFT_CORPUS_DIR;
+    }
+    Generator generator(7);
+    for (const CorpusDocument& document : corpus) {
+        std::vector<Schedule> schedules = {
+            {{65536}, {}, {}, {}}, {{1}, {}, {}, {}}, {{7, 4096}, {13, 65535}, {}, {}}};
+        schedules.push_back(generator.Host());
+        for (const Schedule& schedule : schedules) {
+            std::string text;
+            ASSERT_EQ(Compare(document.bytes, schedule, &text), "")
+                << document.name << ", " << Describe(schedule);
+            if (schedule.readFailure.call == 0 && schedule.seekFailure.call == 0) {
+                EXPECT_FALSE(text.empty()) << document.name;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace docsift_test
