@@ -34,6 +34,8 @@ const char kUsage[] =
     "Converts the documents through the plug-in's exports and prints MB/s of input\n"
     "(MB = 10^6 bytes): median [min-max] over the runs.\n"
     "  --runs N          runs over all documents (default 5)\n"
+    "  --min-seconds S   a run converts everything again until S seconds have passed\n"
+    "                    (default 0: once), for steadier figures on small inputs\n"
     "  --buffer BYTES    output buffer per ReadFilteredStream call (default 1M)\n"
     "  --generate KIND   stream one generated document (html or wpd) instead of files\n"
     "  --size BYTES      its size; BYTES may end in k, M or G (powers of 1024)\n"
@@ -43,6 +45,7 @@ const char kUsage[] =
 struct Options {
     std::string filter;
     int runs = 5;
+    double minSeconds = 0;
     uint64_t buffer = 1 << 20;
     std::string generate;
     uint64_t size = 0;
@@ -64,6 +67,8 @@ Options ParseOptions(int argc, char** argv) {
             options.filter = value();
         } else if (arg == "--runs") {
             options.runs = std::stoi(value());
+        } else if (arg == "--min-seconds") {
+            options.minSeconds = std::stod(value());
         } else if (arg == "--buffer") {
             options.buffer = ParseByteSize(value());
         } else if (arg == "--generate") {
@@ -216,13 +221,19 @@ int Measure(const Options& options) {
     std::optional<uint64_t> textBytes;
     for (int run = 0; run < options.runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        const uint64_t text = workload->Run(plugin, buffer);
-        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-        if (textBytes && *textBytes != text) {
-            throw std::runtime_error("the text differs in length from one run to the next");
-        }
-        textBytes = text;
-        rates.push_back(static_cast<double>(workload->InputBytes()) / 1e6 / seconds.count());
+        std::chrono::duration<double> seconds{};
+        uint64_t passes = 0;
+        do {
+            const uint64_t text = workload->Run(plugin, buffer);
+            if (textBytes && *textBytes != text) {
+                throw std::runtime_error("the text differs in length from one pass to the next");
+            }
+            textBytes = text;
+            ++passes;
+            seconds = std::chrono::steady_clock::now() - start;
+        } while (seconds.count() < options.minSeconds);
+        rates.push_back(static_cast<double>(workload->InputBytes() * passes) / 1e6 /
+                        seconds.count());
     }
     const benchhost::RateSummary rate = benchhost::Summarise(rates);
     const uint64_t peak = benchhost::PeakResidentKiB().value_or(0);
