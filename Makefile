@@ -6,7 +6,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: deps native win32 native-asan fuzz-build test test-native test-win32 test-asan test-fuzz \
-	demo fuzz clean
+	demo fuzz bench clean
 
 FUZZ_SECONDS ?= 180
 
@@ -61,6 +61,14 @@ fuzz: fuzz-build
 
 demo: native win32
 	@tools/demo
+
+# Builds the native-release preset and prints the filters' benchmark table against the limits and
+# the peers; installs the peers and the documentation for the HTML corpus, which is made in
+# build/bench once. Settings: BENCH_CORPUS_MB, BENCH_RUNS, BENCH_PEER_MB, ... (bench/run-bench.py -h).
+bench: deps
+	@cmake --preset native-release >/dev/null
+	@cmake --build build/native-release -j $(JOBS) --target bench_programs
+	@python3 bench/run-bench.py
 
 clean:
 	rm -rf build
