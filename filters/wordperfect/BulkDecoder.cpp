@@ -1,11 +1,11 @@
 #include "BulkDecoder.h"
 
-#include "CharacterMapping.h"
 #include "CodeTable.h"
 #include "EightCodes.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace docsift {
@@ -62,6 +62,32 @@ inline bool MapEightCodes(const TextRunTable& run, const uint8_t*& in, uint8_t*&
     return true;
 }
 
+// Writes the first `count` (0-7) of eight bytes, in memory order, to `out` without a branch on
+// the count: pieces of 4, 2 and 1 byte go either to `out` or, when not wanted, to a scratch
+// word, so that no byte of the caller's buffer beyond them is touched.
+inline void WriteFirst(uint64_t bytes, uint32_t count, uint8_t*& out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint8_t scratch[4];
+        const uint32_t four = count & 4;
+        const auto low4 = static_cast<uint32_t>(bytes);
+        std::memcpy(four != 0 ? out : scratch, &low4, 4);
+        out += four;
+        bytes >>= 8 * four;
+        const uint32_t two = count & 2;
+        const auto low2 = static_cast<uint16_t>(bytes);
+        std::memcpy(two != 0 ? out : scratch, &low2, 2);
+        out += two;
+        bytes >>= 8 * two;
+        const uint32_t one = count & 1;
+        *(one != 0 ? out : scratch) = static_cast<uint8_t>(bytes);
+        out += one;
+    } else {
+        uint8_t ordered[8];
+        std::memcpy(ordered, &bytes, sizeof ordered);
+        out = std::copy_n(ordered, count, out);
+    }
+}
+
 // Steps over one-byte codes from `in`, at most up to `stop`, until a code of more bytes; returns
 // where it stopped. Each code is one step and writes at most one byte.
 // In a document not declared Cyrillic the common text is tested and copied eight codes at a time;
@@ -82,10 +108,9 @@ const uint8_t* MapCodes(const TextRunTable& run, const uint8_t* in, const uint8_
                 out += 8;
                 continue;
             }
-            for (uint32_t i = 0, lead = FirstMarked(~plain & kHighBits); i < lead; ++i) {
-                *out++ = *in < 0x80 ? *in : 0x20; // a letter or sign, or a space
-                ++in;
-            }
+            const uint32_t lead = FirstMarked(~plain & kHighBits);
+            WriteFirst(WithSpaces(bytes), lead, out);
+            in += lead;
             if (!MapOneCode(run, in, out)) {
                 return in;
             }
@@ -182,8 +207,9 @@ bool TakeCode(Walk& walk) {
                 return false;
             }
             walk.pending = code[1];
-            if (const auto mapped = MapExtendedChar(code[1], code[2])) {
-                *walk.out++ = *mapped;
+            const uint16_t entry = ExtendedChars[ExtendedCharRow[code[2]]][code[1]];
+            if (entry != kNoOutput) {
+                *walk.out++ = static_cast<uint8_t>(entry);
             }
         }
         walk.position = position + action.length;

@@ -39,6 +39,13 @@ constexpr uint16_t kLongerCode = 0x200;
 extern const TextRunTable LatinTextRun;
 extern const TextRunTable CyrillicTextRun;
 
+// Extended characters as one look-up: ExtendedCharRow[set] picks the row of ExtendedChars whose
+// entry for the character number is the output byte, or kNoOutput; every set without a mapping
+// shares one row of kNoOutput.
+using ExtendedCharRows = std::array<std::array<uint16_t, 256>, 6>;
+extern const std::array<uint8_t, 256> ExtendedCharRow;
+extern const ExtendedCharRows ExtendedChars;
+
 // The bytes a variable-length group's head takes: code, one further byte and the uint16 size.
 constexpr uint16_t kGroupHeadLength = 4;
 
