@@ -67,7 +67,8 @@ demo: native win32
 # build/bench once. Settings: BENCH_CORPUS_MB, BENCH_RUNS, BENCH_PEER_MB, ... (bench/run-bench.py -h).
 bench: deps
 	@cmake --preset native-release >/dev/null
-	@cmake --build build/native-release -j $(JOBS) --target bench_programs
+	@echo "== building the native-release preset (errors only) =="
+	@cmake --build build/native-release -j $(JOBS) --target bench_programs >/dev/null
 	@python3 bench/run-bench.py
 
 clean:
