@@ -4,6 +4,7 @@
 // scanner state live in locals for the whole window and go back to the state block at the end.
 #include "HtmlScanner.h"
 
+#include "BodyChunks.h"
 #include "ByteLanes.h"
 #include "HtmlTables.h"
 #include "ScanActions.h"
@@ -162,7 +163,7 @@ void FinishTagQuick(HtmlFilterState& s, uint8_t* out, int32_t& written) noexcept
         return;
     }
     const ShortString& tag = s.TagText;
-    if (tag.Length >= 6 && std::memcmp(tag.Bytes, "SCRIPT", 6) == 0) {
+    if (body::StartsScript(tag)) {
         s.NotInScript = false;
     } else if (s.OutputOn) {
         if (IsBreakTagQuick(tag)) {
@@ -188,6 +189,12 @@ void Scan(HtmlFilterState& s, uint8_t* out, int32_t& written, int32_t limit) noe
         switch (state) {
         case ScannerState::stText:
             if (Speaking(s)) {
+                if (!s.InHead) {
+                    pos = body::RunBody<L>(s, pos, end, out, w, limit, state);
+                    if (state != ScannerState::stText || !Speaking(s)) {
+                        break; // a tag open at the window's end, or a script that began
+                    }
+                }
                 pos = SpeakText<L>(s, pos, end, out, w, limit);
                 if (pos == end || w > limit) {
                     break;

@@ -60,6 +60,16 @@ struct WordLanes {
     static constexpr Mask Next(Mask m) noexcept { return m << 8; }
 
     static int First(Mask m) noexcept { return std::countr_zero(m) >> 3; }
+
+    // One bit per byte, bit i for byte i: the multiplication moves the mark of byte i from bit
+    // 8i + 7 to bit (top byte) + i; no two partial products meet, so nothing carries.
+    static uint32_t Bits(Mask m) noexcept {
+        if constexpr (kBytes == 8) {
+            return static_cast<uint32_t>(((m >> 7) * 0x0102040810204080u) >> 56);
+        } else {
+            return static_cast<uint32_t>(((m >> 7) * 0x10204080u) >> 28);
+        }
+    }
 };
 
 #if defined(__SSE2__)
@@ -97,6 +107,8 @@ struct Sse2Lanes {
     static constexpr Mask Next(Mask m) noexcept { return m << 1; }
 
     static int First(Mask m) noexcept { return std::countr_zero(m); }
+
+    static uint32_t Bits(Mask m) noexcept { return m; }
 };
 #endif
 

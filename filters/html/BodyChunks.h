@@ -1,0 +1,218 @@
+// The bulk scanner's fast course through a page's body: text and ordinary tags, past the head and
+// outside scripts, taken 64 bytes at a time. One pass of byte tests over a chunk gives bit masks
+// of its "<", ">", "&" and white-space bytes; every text run, white-space run and tag in the
+// chunk is then found with bit operations on those masks instead of a loop over its bytes.
+// Anything else (an entity, "<!", "<>", a script tag, the end of the window or of the output)
+// is left to the state-by-state scan, which comes back here at the next text.
+#pragma once
+
+#include "ByteLanes.h"
+#include "HtmlFilterState.h"
+#include "HtmlTables.h"
+#include "ScanActions.h"
+#include "TagIndex.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace tagsift::body {
+
+constexpr int kChunk = 64;
+// Bytes that may be read past a chunk: the byte after a "<" and whole blocks of tag text.
+constexpr int kReadAhead = 16;
+
+// Bit i of each mask stands for byte i of the chunk.
+struct ChunkMasks {
+    uint64_t less = 0;
+    uint64_t greater = 0;
+    uint64_t ampersand = 0;
+    uint64_t blank = 0; // 32 or less
+};
+
+template <typename L> ChunkMasks MasksOf(const uint8_t* chunk) noexcept {
+    ChunkMasks m;
+    for (int i = 0; i < kChunk; i += L::kBytes) {
+        const typename L::Block b = L::Load(chunk + i);
+        m.less |= uint64_t{L::Bits(L::Equal(b, '<'))} << i;
+        m.greater |= uint64_t{L::Bits(L::Equal(b, '>'))} << i;
+        m.ampersand |= uint64_t{L::Bits(L::Equal(b, '&'))} << i;
+        m.blank |= uint64_t{L::Bits(L::AtMost(b, kSpace))} << i;
+    }
+    return m;
+}
+
+// The bits from `offset` up; none for an offset of 64.
+constexpr uint64_t From(int offset) noexcept {
+    return offset >= 64 ? 0 : ~uint64_t{0} << offset;
+}
+
+template <int N> void CopyFixed(uint8_t* to, const uint8_t* from) noexcept {
+    uint8_t bytes[N];
+    std::memcpy(bytes, from, N);
+    std::memcpy(to, bytes, N);
+}
+
+// Copies exactly n bytes, 1 to 64, with at most a few fixed-size moves: two that overlap in the
+// middle cover any length between one size and twice it. Writes no byte outside [to, to + n).
+inline void CopyRun(uint8_t* to, const uint8_t* from, int n) noexcept {
+    if (n >= 16) {
+        for (int k = 0; k + 16 < n; k += 16) {
+            CopyFixed<16>(to + k, from + k);
+        }
+        CopyFixed<16>(to + n - 16, from + n - 16);
+    } else if (n >= 8) {
+        CopyFixed<8>(to, from);
+        CopyFixed<8>(to + n - 8, from + n - 8);
+    } else if (n >= 4) {
+        CopyFixed<4>(to, from);
+        CopyFixed<4>(to + n - 4, from + n - 4);
+    } else {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+// Appends n tag bytes (n below 64) from the window, folded to upper case and cut at the tag
+// text's capacity. Whole blocks are stored while they fit; the bytes stored past the new length
+// are never read, and the block loads stay within the read-ahead.
+template <typename L> void AppendTagBytes(ShortString& tag, const uint8_t* from, int n) noexcept {
+    int length = tag.Length;
+    if (length + n + L::kBytes <= ShortString::kCapacity) {
+        for (int k = 0; k < n; k += L::kBytes) {
+            L::Store(tag.Bytes + length + k, L::UpperCase(L::Load(from + k)));
+        }
+        length += n;
+    } else {
+        for (int k = 0; k < n && length < ShortString::kCapacity; ++k) {
+            tag.Bytes[length++] = UpperCaseTable[from[k]];
+        }
+    }
+    tag.Length = static_cast<uint8_t>(length);
+}
+
+// Eight window bytes folded to upper case (a to z only), as the tag text holds them.
+inline uint64_t UpperEight(uint64_t v) noexcept {
+    constexpr uint64_t kLow7 = kEightOnes * 0x7F;
+    constexpr uint64_t kTop = kEightOnes * 0x80;
+    const uint64_t fromA = ((v & kLow7) + kEightOnes * (128 - 'a')) | v; // top bit: >= 'a'
+    const uint64_t pastZ = ((v & kLow7) + kEightOnes * (127 - 'z')) | v; // top bit: > 'z'
+    return v - ((fromA & ~pastZ & kTop) >> 2);
+}
+
+inline bool StartsScript(const ShortString& tag) noexcept {
+    return tag.Length >= 6 && std::memcmp(tag.Bytes, "SCRIPT", 6) == 0;
+}
+
+// Runs from `pos` in text (or, with state stTag, inside a tag whose text is collected so far)
+// while whole chunks and their read-ahead are in the window and the output has room for a
+// chunk: every chunk byte writes at most one byte. The caller makes sure that the stream is
+// speaking, past the head. Returns the next position; `state` is stText or stTag then.
+template <typename L>
+int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int32_t& written,
+                int32_t limit, ScannerState& state) noexcept {
+    const uint8_t* const win = s.Window;
+    ShortString& tag = s.TagText;
+    int32_t w = written;
+    uint8_t lastOut = s.LastOut;
+    bool lastAbove = lastOut > kSpace; // kept apart from lastOut, see the tag's end
+    bool inTag = state == ScannerState::stTag;
+
+    while (end - pos >= kChunk + kReadAhead && limit - w >= kChunk - 1) {
+        const uint8_t* const chunk = win + pos;
+        const ChunkMasks m = MasksOf<L>(chunk);
+        int o = 0;         // the offset in the chunk of the next byte
+        int tagStart = -1; // the offset of the open tag's first byte, when it is in this chunk
+        for (;;) {
+            if (inTag) {
+                const uint64_t close = m.greater & From(o);
+                if (close == 0) {
+                    AppendTagBytes<L>(tag, chunk + o, kChunk - o);
+                    break; // the tag goes on in the next chunk
+                }
+                const int g = std::countr_zero(close);
+                AppendTagBytes<L>(tag, chunk + o, g - o);
+                o = g + 1;
+                inTag = false;
+                // The ">" of a body tag: the script switch, then the line break or space.
+                if (StartsScript(tag)) {
+                    s.NotInScript = false;
+                    pos += o;
+                    goto leave;
+                }
+                // Without a branch, which would guess wrong on about every third tag: the byte
+                // at the written count is always stored, and keeps its value when nothing is
+                // written, so only the counted bytes change.
+                // A tag that began in this chunk is tested on the window bytes, whose first
+                // word ends at the first blank or ">" of the masks; that does not wait for the
+                // tag text just stored.
+                bool lineBreak;
+                if (tagStart >= 0) {
+                    const int length =
+                        std::countr_zero((m.blank | m.greater) >> tagStart); // up to the ">"
+                    lineBreak = length < 8 ? IsBreakWord(UpperEight(LoadEight(chunk + tagStart)) &
+                                                             ~(~uint64_t{0} << (8 * length)),
+                                                         length)
+                                           : IsBreakTag(tag);
+                } else {
+                    lineBreak = IsBreakTagQuick(tag);
+                }
+                const uint8_t write = lineBreak | lastAbove;
+                const uint8_t byte = static_cast<uint8_t>(kSpace - lineBreak * (kSpace - kCR));
+                const auto chosen = [write](uint8_t ifWritten, uint8_t otherwise) {
+                    const uint8_t all = static_cast<uint8_t>(0 - write);
+                    return static_cast<uint8_t>((ifWritten & all) | (otherwise & ~all));
+                };
+                out[w] = chosen(byte, out[w]);
+                lastOut = chosen(byte, lastOut);
+                w += write;
+                // Whether or not the tag wrote, the last byte out is now 32 or less; knowing that
+                // without waiting for the break-tag test lets the next tags go ahead meanwhile.
+                lastAbove = false;
+                if (o == kChunk) {
+                    break;
+                }
+            }
+
+            // Text up to the next "<" or "&": white space after white space (or after a written
+            // byte of 32 or less) is dropped, every other byte is copied, in runs.
+            const uint64_t stops = (m.less | m.ampersand) & From(o);
+            const int t = stops != 0 ? std::countr_zero(stops) : kChunk;
+            const uint64_t text = From(o) & ~From(t);
+            const uint64_t blankAfterBlank =
+                m.blank & ((m.blank << 1) | (lastAbove ? 0 : uint64_t{1} << o));
+            uint64_t keep = text & ~blankAfterBlank;
+            while (keep != 0) {
+                const int start = std::countr_zero(keep);
+                const int length = std::countr_one(keep >> start);
+                CopyRun(out + w, chunk + start, length);
+                w += length;
+                lastOut = chunk[start + length - 1];
+                lastAbove = lastOut > kSpace;
+                keep &= keep + (uint64_t{1} << start); // clears the run just copied
+            }
+            if (t == kChunk) {
+                break;
+            }
+            if (chunk[t] == '&' || chunk[t + 1] == '!' || chunk[t + 1] == '>') {
+                pos += t; // left for the state-by-state scan, at the "&" or "<"
+                goto leave;
+            }
+            // A tag: its first byte is collected with the rest.
+            tag.Clear();
+            inTag = true;
+            o = t + 1;
+            tagStart = o;
+        }
+        pos += kChunk;
+    }
+
+leave:
+    state = inTag ? ScannerState::stTag : ScannerState::stText;
+    s.LastOut = lastOut;
+    written = w;
+    return pos;
+}
+
+} // namespace tagsift::body
