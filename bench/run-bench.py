@@ -71,7 +71,7 @@ def main():
         subprocess.run([os.path.join(ROOT, "tools", "install-deps")] + PEER_PACKAGES
                        + args.packages, check=True)
 
-    inputs = prepare_inputs(args, args.build)
+    inputs, notes = prepare_inputs(args, args.build)
     # Peers get a home of their own, so that no user configuration changes what they do.
     peer_home = tempfile.mkdtemp(prefix="peer-home-", dir=args.work)
     peer_env = dict(os.environ, HOME=peer_home)
@@ -90,7 +90,7 @@ def main():
     print(f"a run of a fast subject repeats its work for at least {args.min_seconds:g} s. "
           f"* = peers read only that subset; their MB/s is on what they read.")
     print()
-    print_inputs(inputs)
+    print_inputs(inputs, notes)
 
     results = {}
     for item in inputs:

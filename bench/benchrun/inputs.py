@@ -19,6 +19,7 @@ class Input:
 
 
 def prepare_inputs(args, build):
+    """The inputs, made where missing, and notes on the ones left out."""
     work = args.work
     os.makedirs(work, exist_ok=True)
     corpus = os.path.join(work, "html-corpus")
@@ -65,6 +66,9 @@ def prepare_inputs(args, build):
         inputs.append(Input("wpd-shared", "wpd", shared,
                             f"{len(shared)} real WordPerfect documents read in place from "
                             f"{os.path.relpath(args.shared_wpd, ROOT)}"))
-    return inputs
+        notes = []
+    else:
+        notes = [f"wpd-shared left out: {os.path.relpath(args.shared_wpd, ROOT)} is not there"]
+    return inputs, notes
 
 

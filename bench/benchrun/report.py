@@ -3,13 +3,15 @@ from .measure import megabytes
 from .subjects import FILTERS
 
 
-def print_inputs(inputs):
+def print_inputs(inputs, notes):
     print("Inputs:")
     for item in inputs:
         print(f"  {item.name:<12} {megabytes(item.bytes):8.2f} MB  {item.note}")
         if item.peer_note:
             print(f"  {'':<12} {megabytes(item.peer_bytes):8.2f} MB* for the peers: "
                   f"{item.peer_note}")
+    for note in notes:
+        print(f"  {note}")
     print()
 
 
