@@ -30,36 +30,12 @@ struct Walk {
     uint8_t pending;
 };
 
-// One step on a one-byte code through `run`. False, with nothing taken, on a code of more bytes.
-inline bool MapOneCode(const TextRunTable& run, const uint8_t*& in, uint8_t*& out) {
-    const uint16_t entry = run[*in];
-    if (entry == kLongerCode) {
-        return false;
-    }
-    if (entry != kNoOutput) {
-        *out++ = static_cast<uint8_t>(entry);
-    }
-    ++in;
-    return true;
-}
-
-// Eight codes through `run` when every one of them gives a byte. False, with nothing taken,
-// when one does not.
-inline bool MapEightCodes(const TextRunTable& run, const uint8_t*& in, uint8_t*& out) {
-    uint16_t all = 0;
-    std::array<uint8_t, 8> bytes;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const uint16_t entry = run[in[i]];
-        all |= entry;
-        bytes[i] = static_cast<uint8_t>(entry);
-    }
-    if (all > 0xFF) {
-        return false;
-    }
-    std::memcpy(out, bytes.data(), bytes.size());
-    in += bytes.size();
-    out += bytes.size();
-    return true;
+// A byte that is written only when `wanted`, with a store but no branch either way: otherwise it
+// goes to a scratch byte, and no byte of the caller's buffer is touched that is not counted.
+inline void WriteIf(bool wanted, uint8_t byte, uint8_t*& out) {
+    uint8_t scratch;
+    *(wanted ? out : &scratch) = byte;
+    out += wanted ? 1 : 0;
 }
 
 // Writes the first `count` (0-7) of eight bytes, in memory order, to `out` without a branch on
@@ -88,49 +64,125 @@ inline void WriteFirst(uint64_t bytes, uint32_t count, uint8_t*& out) {
     }
 }
 
-// Steps over one-byte codes from `in`, at most up to `stop`, until a code of more bytes; returns
-// where it stopped. Each code is one step and writes at most one byte.
-// In a document not declared Cyrillic the common text is tested and copied eight codes at a time;
-// any other code in the eight is looked up on its own. Otherwise eight codes are looked up at a
-// time while all of them give a byte, and one at a time around the others.
-template <bool kLatin>
-const uint8_t* MapCodes(const TextRunTable& run, const uint8_t* in, const uint8_t* stop,
-                        uint8_t*& out) {
-    while (stop - in >= 8) {
+// Eight codes through `table` when every one of them gives a byte. False, with nothing taken,
+// when one does not.
+inline bool MapEightCodes(const TextRunTable& table, const uint8_t*& in, uint8_t*& out) {
+    uint16_t all = 0;
+    std::array<uint8_t, 8> bytes;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint16_t entry = table[in[i]];
+        all |= entry;
+        bytes[i] = static_cast<uint8_t>(entry);
+    }
+    if (all > 0xFF) {
+        return false;
+    }
+    std::memcpy(out, bytes.data(), bytes.size());
+    in += bytes.size();
+    out += bytes.size();
+    return true;
+}
+
+// A stretch of shown text being walked: from `in` up to `stop`, which never lies further from
+// `in` than the room left at `out`. A step takes at least one input byte and writes at most one,
+// so every step inside the stretch has room for its byte.
+struct ShownStretch {
+    const uint8_t* in;
+    const uint8_t* stop;
+    uint8_t* out;
+    uint8_t pending;
+};
+
+// The code at `in` taken whole, as the plain walk's steps over it would take it, when it ends
+// before `stop`: a one-byte code through `table`, a variable-length group, an extended character
+// or a fixed-length group, with one dispatch on the code's kind. False, with nothing taken, for a
+// group that reaches further and for a suppression code, which changes what is shown; the
+// caller takes those.
+inline bool TakeCodeInStretch(const TextRunTable& table, ShownStretch& shown) {
+    const uint8_t* const code = shown.in;
+    const ptrdiff_t left = shown.stop - code;
+    const CodeAction& action = CodeTable[*code];
+    switch (action.kind) {
+    case CodeKind::Single:
+    case CodeKind::Character: {
+        const uint16_t entry = table[*code];
+        WriteIf(entry != kNoOutput, static_cast<uint8_t>(entry), shown.out);
+        shown.in = code + 1;
+        return true;
+    }
+    case CodeKind::VariableGroup: {
+        if (left < kGroupHeadLength) {
+            return false;
+        }
+        const uint16_t size =
+            std::max<uint16_t>(static_cast<uint16_t>(code[2] | code[3] << 8), kGroupHeadLength);
+        if (size > left) {
+            return false;
+        }
+        WriteIf(action.writes, action.output, shown.out);
+        shown.pending = code[2];
+        shown.in = code + size;
+        return true;
+    }
+    case CodeKind::ExtendedCharacter: {
+        if (left < action.length) {
+            return false;
+        }
+        const uint16_t entry = ExtendedChars[ExtendedCharRow[code[2]]][code[1]];
+        WriteIf(entry != kNoOutput, static_cast<uint8_t>(entry), shown.out);
+        shown.pending = code[1];
+        shown.in = code + action.length;
+        return true;
+    }
+    case CodeKind::FixedGroup:
+        if (left < action.length) {
+            return false;
+        }
+        shown.in = code + action.length;
+        return true;
+    case CodeKind::Suppression:
+        return false;
+    }
+    return false;
+}
+
+// Walks the stretch until its end or a code that the stretch cannot take.
+// In a document not declared Cyrillic the common text is tested and copied eight codes at a time,
+// and the codes before any other code in the eight are written at once. Otherwise eight codes
+// are looked up at a time while all of them give a byte, and one at a time around the others.
+template <bool kLatin> void WalkStretch(const TextRunTable& table, ShownStretch& shown) {
+    while (shown.stop - shown.in >= 8) {
         if constexpr (kLatin) {
             uint64_t bytes;
-            std::memcpy(&bytes, in, sizeof bytes);
+            std::memcpy(&bytes, shown.in, sizeof bytes);
             const uint64_t plain = PlainLatinText(bytes);
             if (plain == kHighBits) {
                 bytes = WithSpaces(bytes);
-                std::memcpy(out, &bytes, sizeof bytes);
-                in += 8;
-                out += 8;
+                std::memcpy(shown.out, &bytes, sizeof bytes);
+                shown.in += 8;
+                shown.out += 8;
                 continue;
             }
             const uint32_t lead = FirstMarked(~plain & kHighBits);
-            WriteFirst(WithSpaces(bytes), lead, out);
-            in += lead;
-            if (!MapOneCode(run, in, out)) {
-                return in;
+            WriteFirst(WithSpaces(bytes), lead, shown.out);
+            shown.in += lead;
+            if (!TakeCodeInStretch(table, shown)) {
+                return;
             }
-        } else if (!MapEightCodes(run, in, out)) {
-            for (const uint8_t* const end = in + 8; in != end;) {
-                if (!MapOneCode(run, in, out)) {
-                    return in;
+        } else if (!MapEightCodes(table, shown.in, shown.out)) {
+            for (const uint8_t* const end = shown.in + 8; shown.in < end;) {
+                if (!TakeCodeInStretch(table, shown)) {
+                    return;
                 }
             }
         }
     }
-    while (in != stop && MapOneCode(run, in, out)) {
+    while (shown.in != shown.stop && TakeCodeInStretch(table, shown)) {
     }
-    return in;
 }
 
-// One-byte codes while text is shown, until a code of more bytes, the end of the chunk or a full
-// buffer. As no step writes more than one byte, as many steps as the smaller of chunk and room
-// may be taken before either needs checking again.
-template <bool kLatin> void MapTextRun(const TextRunTable& run, Walk& walk) {
+// Shown text until a code that the stretch cannot take, the end of the chunk or a full buffer.
+template <bool kLatin> void WalkShownText(const TextRunTable& table, Walk& walk) {
     for (;;) {
         const size_t steps = std::min<size_t>(walk.count - walk.position,
                                               static_cast<size_t>(walk.outEnd - walk.out));
@@ -138,11 +190,13 @@ template <bool kLatin> void MapTextRun(const TextRunTable& run, Walk& walk) {
             return;
         }
         const uint8_t* const in = walk.window + walk.position;
-        const uint8_t* const stop = in + steps;
-        const uint8_t* const end = MapCodes<kLatin>(run, in, stop, walk.out);
-        walk.position = static_cast<uint32_t>(end - walk.window);
-        if (end != stop) {
-            return; // on a code of more bytes
+        ShownStretch shown{in, in + steps, walk.out, walk.pending};
+        WalkStretch<kLatin>(table, shown);
+        walk.position = static_cast<uint32_t>(shown.in - walk.window);
+        walk.out = shown.out;
+        walk.pending = shown.pending;
+        if (shown.in != shown.stop) {
+            return; // on a code the stretch could not take
         }
     }
 }
@@ -262,9 +316,9 @@ void TakeSteps(WordPerfectStreamState& state, uint8_t* buffer, int32_t size, int
     while (walk.position < walk.count && walk.out < walk.outEnd) {
         if (walk.depth == 0) {
             if (latin) {
-                MapTextRun<true>(LatinTextRun, walk);
+                WalkShownText<true>(LatinTextRun, walk);
             } else {
-                MapTextRun<false>(CyrillicTextRun, walk);
+                WalkShownText<false>(CyrillicTextRun, walk);
             }
         } else {
             SkipSuppressedRun(walk);
