@@ -2,6 +2,7 @@
 
 #include "CodeTable.h"
 #include "EightCodes.h"
+#include "SixteenCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -38,30 +39,24 @@ inline void WriteIf(bool wanted, uint8_t byte, uint8_t*& out) {
     out += wanted ? 1 : 0;
 }
 
-// Writes the first `count` (0-7) of eight bytes, in memory order, to `out` without a branch on
-// the count: pieces of 4, 2 and 1 byte go either to `out` or, when not wanted, to a scratch
-// word, so that no byte of the caller's buffer beyond them is touched.
-inline void WriteFirst(uint64_t bytes, uint32_t count, uint8_t*& out) {
-    if constexpr (std::endian::native == std::endian::little) {
-        uint8_t scratch[4];
-        const uint32_t four = count & 4;
-        const auto low4 = static_cast<uint32_t>(bytes);
-        std::memcpy(four != 0 ? out : scratch, &low4, 4);
-        out += four;
-        bytes >>= 8 * four;
-        const uint32_t two = count & 2;
-        const auto low2 = static_cast<uint16_t>(bytes);
-        std::memcpy(two != 0 ? out : scratch, &low2, 2);
-        out += two;
-        bytes >>= 8 * two;
-        const uint32_t one = count & 1;
-        *(one != 0 ? out : scratch) = static_cast<uint8_t>(bytes);
-        out += one;
-    } else {
-        uint8_t ordered[8];
-        std::memcpy(ordered, &bytes, sizeof ordered);
-        out = std::copy_n(ordered, count, out);
-    }
+// One piece of the text before a code that stopped a block: kPiece bytes, written to `out` when
+// `count` has that bit and otherwise to scratch bytes, with no branch on the count.
+template <uint32_t kPiece>
+inline void WritePiece(uint32_t count, const uint8_t*& text, uint8_t*& out) {
+    uint8_t scratch[kPiece];
+    const uint32_t taken = count & kPiece;
+    std::memcpy(taken != 0 ? out : scratch, text, kPiece);
+    text += taken;
+    out += taken;
+}
+
+// Writes the first `count` (0-15) bytes of `text` as pieces of 8, 4, 2 and 1 byte, so that no
+// byte of the caller's buffer beyond them is touched.
+inline void WriteFirst(const uint8_t* text, uint32_t count, uint8_t*& out) {
+    WritePiece<8>(count, text, out);
+    WritePiece<4>(count, text, out);
+    WritePiece<2>(count, text, out);
+    WritePiece<1>(count, text, out);
 }
 
 // Eight codes through `table` when every one of them gives a byte. False, with nothing taken,
@@ -151,6 +146,27 @@ inline bool TakeCodeInStretch(const TextRunTable& table, ShownStretch& shown) {
 // and the codes before any other code in the eight are written at once. Otherwise eight codes
 // are looked up at a time while all of them give a byte, and one at a time around the others.
 template <bool kLatin> void WalkStretch(const TextRunTable& table, ShownStretch& shown) {
+#if defined(__SSE2__)
+    if constexpr (kLatin) {
+        while (shown.stop - shown.in >= 16) {
+            const sixteen_codes::LatinText codes = sixteen_codes::ReadLatinText(shown.in);
+            if (codes.plain == sixteen_codes::kAllPlain) {
+                sixteen_codes::StoreText(codes, shown.out);
+                shown.in += 16;
+                shown.out += 16;
+                continue;
+            }
+            const auto lead = static_cast<uint32_t>(std::countr_zero(~codes.plain));
+            alignas(16) uint8_t text[16];
+            sixteen_codes::StoreText(codes, text);
+            WriteFirst(text, lead, shown.out);
+            shown.in += lead;
+            if (!TakeCodeInStretch(table, shown)) {
+                return;
+            }
+        }
+    }
+#endif
     while (shown.stop - shown.in >= 8) {
         if constexpr (kLatin) {
             uint64_t bytes;
@@ -164,7 +180,10 @@ template <bool kLatin> void WalkStretch(const TextRunTable& table, ShownStretch&
                 continue;
             }
             const uint32_t lead = FirstMarked(~plain & kHighBits);
-            WriteFirst(WithSpaces(bytes), lead, shown.out);
+            uint8_t text[8];
+            bytes = WithSpaces(bytes);
+            std::memcpy(text, &bytes, sizeof text);
+            WriteFirst(text, lead, shown.out);
             shown.in += lead;
             if (!TakeCodeInStretch(table, shown)) {
                 return;
