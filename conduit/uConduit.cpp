@@ -1,5 +1,13 @@
 #include "uConduit.h"
 
+#include <cstring>
+#include <windows.h>
+
+#include "ConduitErrors.h"
+#include "SettingsFile.h"
+#include "forms/uConduit_Setup.h"
+#include "memorycard.h"
+
 TdmConduit* dmConduit = nullptr;
 
 TdmConduit::TdmConduit() {
@@ -19,5 +27,34 @@ void TdmConduit::DataModuleCreate() {}
 // The install run is not built yet: a run ends at once, as with nothing queued.
 void TdmConduit::PalmExecConduit(TpfgSyncProperties& /*props*/) {}
 
-// The settings dialog is not built yet: a configuration ends as if the user had cancelled.
-void TdmConduit::PalmConfigConduit(TpfgCfgConduitInfo& /*Data*/) {}
+// The settings handler: loads the user's settings and slots into the dialog, shows it, and only
+// on OK writes the settings back and answers the action for this user. Any failure (userdata.dll
+// not bound, a write refused) leaves the handler as an exception, before Data is touched.
+void TdmConduit::PalmConfigConduit(TpfgCfgConduitInfo& Data) {
+    if (fConduit_Setup == nullptr)
+        throw EConduitError("the settings dialog does not exist");
+    TfConduit_Setup& dialog = *fConduit_Setup;
+
+    ConduitFolder = std::string(Data.Path, strnlen(Data.Path, sizeof Data.Path)) + "\\Slatefeed";
+    // One level only; when it cannot be made, the first write on OK fails and says so.
+    CreateDirectoryA(ConduitFolder.c_str(), nullptr);
+
+    TSettingsFile settings(ConduitFolder + "\\Slatefeed.ini");
+    dialog.Slots = GetSlots(Data.UserId);
+    dialog.CardDirectory = settings.ReadString("Setup", "Directory", "/Palm/Launcher");
+    dialog.CardMediaType = settings.ReadInteger("Setup", "MediaType", 0);
+    dialog.ConduitEnabled = settings.ReadBool("Setup", "Conduit_Enabled", true);
+    // Nothing is written before this point, so this tells whether an earlier OK made the file.
+    dialog.SettingsExisted = TSettingsFile::FileExists(settings.FileName());
+
+    dialog.FillControls();
+    if (dialog.ShowModal() != forms::ModalResult::OK)
+        return;
+
+    settings.WriteString("Setup", "Directory", dialog.CardDirectory);
+    settings.WriteInteger("Setup", "MediaType", dialog.CardMediaType);
+    settings.WriteBool("Setup", "Conduit_Enabled", dialog.ConduitEnabled);
+    settings.UpdateFile();
+    Data.ActionScope = kScopeFromNowOn;
+    Data.NewAction = dialog.ConduitEnabled ? kActionDesktopOverwritesHandheld : kActionDoNothing;
+}

@@ -8,8 +8,16 @@
 
 #include "ConduitLibrary.h"
 #include "SimulatedDesktop.h"
+#include "setup_dialog_driver.h"
 
 namespace {
+
+// A valid configuration call shows the settings dialog; these tests close it with the close box,
+// which cancels.
+setup_dialog_test::DialogWatcher CancelTheSettingsDialog() {
+    return setup_dialog_test::DialogWatcher(
+        [](setup_dialog_test::DialogDriver& dialog) { dialog.PressCloseBox(); });
+}
 
 class ConduitExports : public SimulatedDesktopTest {
 protected:
@@ -185,6 +193,7 @@ TEST_F(ConduitExports, CfgConduitTestsItsArgumentsInOrder) {
     TpfgCfgConduitInfo info;
     std::memset(&info, 0x5A, sizeof info);
     const TpfgCfgConduitInfo before = info;
+    auto cancel = CancelTheSettingsDialog();
     struct Case {
         const char* what;
         int32_t type;
@@ -212,9 +221,9 @@ TEST_F(ConduitExports, CfgConduitTestsItsArgumentsInOrder) {
     }
 }
 
-// Until the settings dialog exists the settings handler returns without an answer, like a
-// cancelled dialog: the preference keeps its scope and gets action 0.
+// A cancelled dialog answers nothing: the preference keeps its scope and gets action 0.
 TEST_F(ConduitExports, ConfigureConduitCopiesBackOnlyOnSuccess) {
+    auto cancel = CancelTheSettingsDialog();
     HostSyncPreference pref;
     std::memset(&pref, 0, sizeof pref);
     std::strcpy(pref.Path, "C:\\Palm\\SmithJ");
