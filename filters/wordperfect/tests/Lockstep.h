@@ -1,0 +1,29 @@
+// The bulk decoder and the plain step-by-step one in lockstep over the same document with the
+// same host behaviour. After Create and after every Read they must agree in every byte of the
+// caller's buffer (also the bytes beyond what was written), in the result, in every field of the
+// state block, and in the host callbacks called, in order, with their arguments.
+#pragma once
+
+#include "HostDocument.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace docsift_test {
+
+struct Schedule {
+    std::vector<int32_t> bufferSizes;
+    std::vector<int32_t> deliveries; // empty: full windows
+    filterhost::CallbackFailure readFailure;
+    filterhost::CallbackFailure seekFailure;
+};
+
+std::string Describe(const Schedule& schedule);
+
+// Runs Create and then Reads until a failure, or until one more Read after the end of the text.
+// Returns the first difference, or empty; `text`, when given, gets the bulk decoder's text.
+std::string CompareDecoders(const std::string& bytes, const Schedule& schedule,
+                            std::string* text = nullptr);
+
+} // namespace docsift_test
