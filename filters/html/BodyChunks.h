@@ -19,8 +19,11 @@
 namespace tagsift::body {
 
 constexpr int kChunk = 64;
-// Bytes that may be read past a chunk: the byte after a "<" and whole blocks of tag text.
-constexpr int kReadAhead = 16;
+// Bytes that may be read past a chunk: the byte after a "<", whole blocks of tag text and the
+// two blocks that stage a text run.
+constexpr int kReadAhead = 32;
+// Room in the staging area past a chunk's output for the whole blocks stored there.
+constexpr int kStageSlack = 32;
 
 // Bit i of each mask stands for byte i of the chunk.
 struct ChunkMasks {
@@ -53,13 +56,15 @@ template <int N> void CopyFixed(uint8_t* to, const uint8_t* from) noexcept {
     std::memcpy(to, bytes, N);
 }
 
-// Copies exactly n bytes, 1 to 64, with at most a few fixed-size moves: two that overlap in the
-// middle cover any length between one size and twice it. Writes no byte outside [to, to + n).
+// Copies exactly n bytes, 1 to 64, with two fixed-size moves that overlap in the middle: two
+// moves of one size cover any length from that size to twice it. Writes no byte outside
+// [to, to + n).
 inline void CopyRun(uint8_t* to, const uint8_t* from, int n) noexcept {
-    if (n >= 16) {
-        for (int k = 0; k + 16 < n; k += 16) {
-            CopyFixed<16>(to + k, from + k);
-        }
+    if (n >= 32) {
+        CopyFixed<32>(to, from);
+        CopyFixed<32>(to + n - 32, from + n - 32);
+    } else if (n >= 16) {
+        CopyFixed<16>(to, from);
         CopyFixed<16>(to + n - 16, from + n - 16);
     } else if (n >= 8) {
         CopyFixed<8>(to, from);
@@ -101,14 +106,28 @@ inline uint64_t UpperEight(uint64_t v) noexcept {
     return v - ((fromA & ~pastZ & kTop) >> 2);
 }
 
+// "SCRIPT" as the low six bytes of a word.
+constexpr uint64_t kScriptWord = 0x545049524353u;
+
 inline bool StartsScript(const ShortString& tag) noexcept {
     return tag.Length >= 6 && std::memcmp(tag.Bytes, "SCRIPT", 6) == 0;
+}
+
+// Picks a byte without a branch: `ifSet` when `flag` is 1, `otherwise` when it is 0.
+inline uint8_t Chosen(uint8_t flag, uint8_t ifSet, uint8_t otherwise) noexcept {
+    const auto all = static_cast<uint8_t>(0 - flag);
+    return static_cast<uint8_t>((ifSet & all) | (otherwise & ~all));
 }
 
 // Runs from `pos` in text (or, with state stTag, inside a tag whose text is collected so far)
 // while whole chunks and their read-ahead are in the window and the output has room for a
 // chunk: every chunk byte writes at most one byte. The caller makes sure that the stream is
 // speaking, past the head. Returns the next position; `state` is stText or stTag then.
+//
+// A chunk's text is first put together in a small staging area, where blocks may be stored
+// whole and bytes stored before it is known whether they count; only the counted bytes then go
+// to the output, with one exact copy per chunk. That keeps the branches (which would guess wrong
+// on every other run or tag) out of the copying.
 template <typename L>
 int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int32_t& written,
                 int32_t limit, ScannerState& state) noexcept {
@@ -118,55 +137,73 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
     uint8_t lastOut = s.LastOut;
     bool lastAbove = lastOut > kSpace; // kept apart from lastOut, see the tag's end
     bool inTag = state == ScannerState::stTag;
+    alignas(16) uint8_t stage[kChunk + kStageSlack];
 
-    while (end - pos >= kChunk + kReadAhead && limit - w >= kChunk - 1) {
+    // A tag that does not end in its chunk starts the next chunk, so that it ends there unless it
+    // is longer than a chunk; only such long tags are collected in the tag text on the way.
+    bool tagAtChunkStart = false;
+    bool leave = false;
+    while (!leave && end - pos >= kChunk + kReadAhead && limit - w >= kChunk - 1) {
         const uint8_t* const chunk = win + pos;
         const ChunkMasks m = MasksOf<L>(chunk);
-        int o = 0;         // the offset in the chunk of the next byte
-        int tagStart = -1; // the offset of the open tag's first byte, when it is in this chunk
+        int o = 0; // the offset in the chunk of the next byte
+        // The offset of the open tag's first byte when it is in this chunk; -1 otherwise.
+        int tagStart = tagAtChunkStart ? 0 : -1;
+        tagAtChunkStart = false;
+        int advance = kChunk;
+        int staged = 0;
         for (;;) {
             if (inTag) {
                 const uint64_t close = m.greater & From(o);
                 if (close == 0) {
+                    if (tagStart > 0) {
+                        advance = tagStart;
+                        tagAtChunkStart = true;
+                        break;
+                    }
+                    // Longer than a chunk: its bytes so far go to the tag text.
+                    if (tagStart == 0) {
+                        tag.Clear();
+                    }
                     AppendTagBytes<L>(tag, chunk + o, kChunk - o);
-                    break; // the tag goes on in the next chunk
+                    break;
                 }
                 const int g = std::countr_zero(close);
-                AppendTagBytes<L>(tag, chunk + o, g - o);
+                bool script;
+                bool lineBreak;
+                if (tagStart >= 0) {
+                    // A tag within the chunk is tested on the window bytes: its tag text would
+                    // be read by nobody once the tag is over, so it is not stored. Its first word
+                    // ends at the first blank or ">" of the masks.
+                    const uint64_t head = UpperEight(LoadEight(chunk + tagStart));
+                    script = g - tagStart >= 6 && (head & 0xFFFFFFFFFFFFu) == kScriptWord;
+                    const int length = std::countr_zero((m.blank | m.greater) >> tagStart);
+                    if (length < 8) {
+                        lineBreak = IsBreakWord(head & ~(~uint64_t{0} << (8 * length)), length);
+                    } else {
+                        tag.Clear();
+                        AppendTagBytes<L>(tag, chunk + tagStart, g - tagStart);
+                        lineBreak = IsBreakTag(tag);
+                    }
+                } else {
+                    AppendTagBytes<L>(tag, chunk + o, g - o);
+                    script = StartsScript(tag);
+                    lineBreak = IsBreakTagQuick(tag);
+                }
                 o = g + 1;
                 inTag = false;
                 // The ">" of a body tag: the script switch, then the line break or space.
-                if (StartsScript(tag)) {
+                if (script) {
                     s.NotInScript = false;
-                    pos += o;
-                    goto leave;
-                }
-                // Without a branch, which would guess wrong on about every third tag: the byte
-                // at the written count is always stored, and keeps its value when nothing is
-                // written, so only the counted bytes change.
-                // A tag that began in this chunk is tested on the window bytes, whose first
-                // word ends at the first blank or ">" of the masks; that does not wait for the
-                // tag text just stored.
-                bool lineBreak;
-                if (tagStart >= 0) {
-                    const int length =
-                        std::countr_zero((m.blank | m.greater) >> tagStart); // up to the ">"
-                    lineBreak = length < 8 ? IsBreakWord(UpperEight(LoadEight(chunk + tagStart)) &
-                                                             ~(~uint64_t{0} << (8 * length)),
-                                                         length)
-                                           : IsBreakTag(tag);
-                } else {
-                    lineBreak = IsBreakTagQuick(tag);
+                    advance = o;
+                    leave = true;
+                    break;
                 }
                 const uint8_t write = lineBreak | lastAbove;
                 const uint8_t byte = static_cast<uint8_t>(kSpace - lineBreak * (kSpace - kCR));
-                const auto chosen = [write](uint8_t ifWritten, uint8_t otherwise) {
-                    const uint8_t all = static_cast<uint8_t>(0 - write);
-                    return static_cast<uint8_t>((ifWritten & all) | (otherwise & ~all));
-                };
-                out[w] = chosen(byte, out[w]);
-                lastOut = chosen(byte, lastOut);
-                w += write;
+                stage[staged] = byte;
+                staged += write;
+                lastOut = Chosen(write, byte, lastOut);
                 // Whether or not the tag wrote, the last byte out is now 32 or less; knowing that
                 // without waiting for the break-tag test lets the next tags go ahead meanwhile.
                 lastAbove = false;
@@ -176,7 +213,8 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
             }
 
             // Text up to the next "<" or "&": white space after white space (or after a written
-            // byte of 32 or less) is dropped, every other byte is copied, in runs.
+            // byte of 32 or less) is dropped, every other byte is copied, in runs. Most text
+            // between tags is white space only, and then nothing is kept.
             const uint64_t stops = (m.less | m.ampersand) & From(o);
             const int t = stops != 0 ? std::countr_zero(stops) : kChunk;
             const uint64_t text = From(o) & ~From(t);
@@ -186,8 +224,11 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
             while (keep != 0) {
                 const int start = std::countr_zero(keep);
                 const int length = std::countr_one(keep >> start);
-                CopyRun(out + w, chunk + start, length);
-                w += length;
+                CopyFixed<32>(stage + staged, chunk + start);
+                if (length > 32) {
+                    CopyFixed<32>(stage + staged + 32, chunk + start + 32);
+                }
+                staged += length;
                 lastOut = chunk[start + length - 1];
                 lastAbove = lastOut > kSpace;
                 keep &= keep + (uint64_t{1} << start); // clears the run just copied
@@ -196,19 +237,25 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
                 break;
             }
             if (chunk[t] == '&' || chunk[t + 1] == '!' || chunk[t + 1] == '>') {
-                pos += t; // left for the state-by-state scan, at the "&" or "<"
-                goto leave;
+                advance = t; // left for the state-by-state scan, at the "&" or "<"
+                leave = true;
+                break;
             }
-            // A tag: its first byte is collected with the rest.
-            tag.Clear();
+            // A tag, from its first byte.
             inTag = true;
             o = t + 1;
             tagStart = o;
         }
-        pos += kChunk;
+        if (staged > 0) {
+            CopyRun(out + w, stage, staged);
+            w += staged;
+        }
+        pos += advance;
     }
 
-leave:
+    if (tagAtChunkStart) {
+        tag.Clear(); // the tag's first byte is at pos: nothing of it is collected yet
+    }
     state = inTag ? ScannerState::stTag : ScannerState::stText;
     s.LastOut = lastOut;
     written = w;

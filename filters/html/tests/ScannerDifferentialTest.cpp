@@ -34,7 +34,7 @@ bool SameText(const ShortString& a, const ShortString& b) {
     return a.Length == b.Length && std::memcmp(a.Bytes, b.Bytes, a.Length) == 0;
 }
 
-// Empty when the two states agree in every field that the scan keeps.
+// Empty when the two states agree in every field that a later scan reads.
 std::string StateDifference(const HtmlFilterState& bulk, const HtmlFilterState& reference) {
     std::ostringstream out;
     auto field = [&](const char* name, int a, int b) {
@@ -49,11 +49,14 @@ std::string StateDifference(const HtmlFilterState& bulk, const HtmlFilterState& 
     field("InHead", bulk.InHead, reference.InHead);
     field("OutputOn", bulk.OutputOn, reference.OutputOn);
     field("NotInScript", bulk.NotInScript, reference.NotInScript);
-    if (!SameText(bulk.EntityName, reference.EntityName)) {
+    // The collected name and tag text are read only while their entity or tag is open.
+    const bool inEntity = reference.ScanState == tagsift::ScannerState::stEntity;
+    const bool inTag = reference.ScanState == tagsift::ScannerState::stTag;
+    if (inEntity && !SameText(bulk.EntityName, reference.EntityName)) {
         out << "EntityName " << Describe(bulk.EntityName) << " (reference "
             << Describe(reference.EntityName) << "); ";
     }
-    if (!SameText(bulk.TagText, reference.TagText)) {
+    if (inTag && !SameText(bulk.TagText, reference.TagText)) {
         out << "TagText " << Describe(bulk.TagText) << " (reference " << Describe(reference.TagText)
             << "); ";
     }
