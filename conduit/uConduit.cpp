@@ -24,9 +24,6 @@ TdmConduit::TdmConduit() {
 
 void TdmConduit::DataModuleCreate() {}
 
-// The install run is not built yet: a run ends at once, as with nothing queued.
-void TdmConduit::PalmExecConduit(TpfgSyncProperties& /*props*/) {}
-
 // The settings handler: loads the user's settings and slots into the dialog, shows it, and only
 // on OK writes the settings back and answers the action for this user. Any failure (userdata.dll
 // not bound, a write refused) leaves the handler as an exception, before Data is touched.

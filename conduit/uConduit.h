@@ -7,6 +7,7 @@
 
 #include "HostRecords.h"
 #include "PalmComponent.h"
+#include "memorycard.h"
 
 class TdmConduit {
 public:
@@ -26,6 +27,16 @@ public:
     void DataModuleCreate();
 
 private:
+    // Steps of the install run (InstallRun.cpp).
+    // The user's conduit folder for the sync properties' path; it ends in "Slatefeed\".
+    std::string SyncConduitFolder(const std::string& path);
+    // The first mounted volume of this media type, as a list of no element or one.
+    TVolumeRefs FindVolume(int32_t mediaType);
+    // Copies every queued file to CardDirectory on VolumeRef; deletes the entries copied.
+    void InstallQueue();
+    // Copies one desktop file to the card; true when it was copied.
+    bool InstallFile(const std::string& source);
+
     std::string ConduitFolder; // the user's conduit folder, set by each handler before use
     std::string CardDirectory; // the card directory of a run, from "Directory"
     uint16_t VolumeRef = 0;    // the card volume chosen for a run

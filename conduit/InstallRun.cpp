@@ -1,0 +1,149 @@
+// The install run of a HotSync: the data module's sync handler and its steps. It finds the user's
+// settings file, picks the card volume of the configured media type and copies every queued
+// desktop file onto it, telling HotSync Manager's log and progress display what happens.
+#include "uConduit.h"
+
+#include <cstring>
+#include <string_view>
+#include <windows.h>
+
+#include "InstallQueueKeys.h"
+#include "SectionKeyNames.h"
+#include "SettingsFile.h"
+#include "memorycard.h"
+
+namespace {
+
+const std::string kConduitFolderName = "Slatefeed\\";
+const std::string kSettingsFileName = "Slatefeed.ini";
+const std::string kSetupSection = "Setup";
+const std::string kQueueSection = "InstallToSlot";
+const std::string kDefaultCardDirectory = "/Palm/Launcher";
+
+constexpr int32_t kActivityWarning = 22; // the two configuration warnings
+constexpr int32_t kActivityReport = -1;  // the lines about each file
+constexpr bool kLogFlag = false;
+
+// Whether the path ends in a folder named "dir" (any case) followed by a backslash: the last
+// four characters read "dir\" and are the whole path or follow a backslash.
+bool EndsInDirFolder(std::string_view path) {
+    if (path.size() < 4)
+        return false;
+    const std::string_view tail = path.substr(path.size() - 4);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(tail[0]) != 'd' || lower(tail[1]) != 'i' || lower(tail[2]) != 'r' || tail[3] != '\\')
+        return false;
+    return path.size() == 4 || path[path.size() - 5] == '\\';
+}
+
+// Closes a file handle on every way out.
+class TFileHandle {
+public:
+    explicit TFileHandle(HANDLE handle) : handle_(handle) {}
+    ~TFileHandle() {
+        if (IsOpen())
+            CloseHandle(handle_);
+    }
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+// Whether the desktop file can be opened for reading now (a folder cannot).
+bool CanReadFile(const std::string& path) {
+    const TFileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen();
+}
+
+// The name a queued file gets on the card: what follows the last "\" or ":" of its desktop path.
+std::string CardFileName(const std::string& source) {
+    const size_t separator = source.find_last_of("\\:");
+    return separator == std::string::npos ? source : source.substr(separator + 1);
+}
+
+} // namespace
+
+void TdmConduit::PalmExecConduit(TpfgSyncProperties& props) {
+    ConduitFolder =
+        SyncConduitFolder(std::string(props.Path, strnlen(props.Path, sizeof props.Path)));
+    const std::string settingsPath = ConduitFolder + kSettingsFileName;
+    if (!TSettingsFile::FileExists(settingsPath)) {
+        Palm.AddLogEntry(settingsPath + " not found. Did you configure the Conduit?",
+                         kActivityWarning, kLogFlag);
+        return;
+    }
+
+    // Closed when the run leaves this scope, by any way.
+    const TSettingsFile settings(settingsPath);
+    if (!settings.ReadBool(kSetupSection, "Conduit_Enabled", true))
+        return;
+    CardDirectory = settings.ReadString(kSetupSection, "Directory", kDefaultCardDirectory);
+    const TVolumeRefs volumes = FindVolume(settings.ReadInteger(kSetupSection, "MediaType", 0));
+    if (volumes.empty()) {
+        Palm.AddLogEntry("Slatefeed found no VFS volume. Did you configure the Conduit?",
+                         kActivityWarning, kLogFlag);
+        return;
+    }
+    VolumeRef = volumes.front();
+    InstallQueue();
+}
+
+// A trailing "dir\" goes only as a whole folder name, so that a user folder such as Nadir keeps
+// its name; a path without a closing backslash gets one, so that the conduit folder lies inside
+// the user's folder, where the settings dialog writes the file.
+std::string TdmConduit::SyncConduitFolder(const std::string& path) {
+    std::string folder = EndsInDirFolder(path) ? path.substr(0, path.size() - 4) : path;
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    return folder + kConduitFolderName;
+}
+
+TVolumeRefs TdmConduit::FindVolume(int32_t mediaType) {
+    const uint32_t wanted = static_cast<uint32_t>(mediaType);
+    for (const uint16_t volume : GetVolumeRefs()) {
+        TVolumeInfo info{};
+        // A volume that cannot say its media type is not taken for the configured one.
+        if (VFSVolumeInfo(volume, &info) != 0)
+            continue;
+        // An SD setting also takes a MultiMediaCard, which SD slots read; not the other way.
+        if (info.MediaType == wanted ||
+            (wanted == kMediaTypeSdig && info.MediaType == kMediaTypeMmcd))
+            return {volume};
+    }
+    return {};
+}
+
+// Every entry is tried once per run, in number order and across gaps, so an entry above a
+// failed or removed one is never stranded. Only a copied file's entry is deleted; nothing is
+// renumbered. The queue is listed once, whole, at the start; entries added during the run wait
+// for the next one.
+void TdmConduit::InstallQueue() {
+    TSettingsFile queue(ConduitFolder + kSettingsFileName);
+    for (const std::string& key : InstallQueueKeys(SectionKeyNames(queue, kQueueSection)))
+        if (InstallFile(queue.ReadString(kQueueSection, key, "")))
+            queue.DeleteKey(kQueueSection, key);
+}
+
+bool TdmConduit::InstallFile(const std::string& source) {
+    const std::string name = CardFileName(source);
+    Palm.ShowProgress("Installing " + name + " to " + CardDirectory);
+    VFSDirCreate(VolumeRef, CardDirectory.c_str());
+    const std::string target = CardDirectory + "/" + name;
+    // The card's older copy makes way only for a file that can replace it: with the desktop file
+    // gone the put fails, and deleting first would leave the card with no copy at all.
+    if (CanReadFile(source))
+        VFSFileDelete(VolumeRef, target.c_str());
+    const int32_t code = VFSFilePut(VolumeRef, target.c_str(), source.c_str());
+    if (code != 0) {
+        Palm.AddLogEntry("Error installing " + name + ": " + std::to_string(code), kActivityReport,
+                         kLogFlag);
+        return false;
+    }
+    Palm.AddLogEntry(name + " installed to " + CardDirectory, kActivityReport, kLogFlag);
+    return true;
+}
