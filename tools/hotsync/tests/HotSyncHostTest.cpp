@@ -6,6 +6,7 @@
 #include <palmsim/world.h>
 
 #include <fstream>
+#include <iterator>
 #include <windows.h>
 
 namespace {
@@ -135,6 +136,46 @@ TEST(HotSyncHost, QueuesBehindTheHighestEntry) {
     EXPECT_STREQ(value, "C:\\x.pdb");
     GetPrivateProfileStringA("InstallToSlot", "DB4", "", value, MAX_PATH, settings.c_str());
     EXPECT_STREQ(value, "C:\\y.pdb");
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// From a fresh world to a file on the card: the SD card is picked over the Memory Stick before
+// it, the copied file leaves the queue, the missing one is logged and stays.
+TEST(HotSyncHost, InstallsQueuedFileOntoTheMatchingCard) {
+    palmsim::World world; // an empty temporary folder for `world new` to fill
+    const std::string folder = world.Folder();
+    const std::string book = world.Path("book.pdb");
+    WriteFile(book, "a Palm database, more or less");
+    const std::string gone = world.Path("gone.pdb");
+
+    const ChildResult created = RunHotSync({"world", "new", folder, "--volume", "mstk", "--sd"});
+    ASSERT_EQ(created.exitCode, 0u) << created.output;
+    const ChildResult configured = RunHotSync({"--world", folder, "settings", "John Smith"});
+    ASSERT_EQ(configured.exitCode, 0u) << configured.output;
+    const ChildResult queued = RunHotSync({"--world", folder, "queue", "1001", book, gone});
+    ASSERT_EQ(queued.exitCode, 0u) << queued.output;
+
+    const ChildResult synced = RunHotSync({"--world", folder, "sync", "john smith"});
+    EXPECT_EQ(synced.exitCode, 0u) << synced.output;
+    for (const char* line : {"  Installing book.pdb to /Palm/Launcher\n",
+                             "  [-1] book.pdb installed to /Palm/Launcher\n",
+                             "  [-1] Error installing gone.pdb: 10756\n"}) {
+        EXPECT_TRUE(Contains(synced.output, line)) << line << "\n" << synced.output;
+    }
+    EXPECT_TRUE(Contains(synced.output, "Still queued:\n  DB2 = " + gone + "\n")) << synced.output;
+
+    EXPECT_EQ(ReadWholeFile(folder + "\\card2\\Palm\\Launcher\\book.pdb"),
+              "a Palm database, more or less");
+    EXPECT_EQ(GetFileAttributesA((folder + "\\card1\\Palm\\Launcher").c_str()),
+              INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace
