@@ -6,6 +6,7 @@
 // is left to the state-by-state scan, which comes back here at the next text.
 #pragma once
 
+#include "BreakWordSet.h"
 #include "ByteLanes.h"
 #include "HtmlFilterState.h"
 #include "HtmlTables.h"
@@ -24,6 +25,9 @@ constexpr int kChunk = 64;
 constexpr int kReadAhead = 32;
 // Room in the staging area past a chunk's output for the whole blocks stored there.
 constexpr int kStageSlack = 32;
+// Chunks whose output is gathered before it is copied out.
+constexpr int kPendingChunks = 4;
+constexpr int kPendingLimit = kPendingChunks * kChunk;
 
 // Bit i of each mask stands for byte i of the chunk.
 struct ChunkMasks {
@@ -79,6 +83,19 @@ inline void CopyRun(uint8_t* to, const uint8_t* from, int n) noexcept {
     }
 }
 
+// Copies exactly n bytes, any number from 1 up: whole blocks, then one that ends at the last.
+inline void CopyOut(uint8_t* to, const uint8_t* from, int n) noexcept {
+    if (n < 64) {
+        CopyRun(to, from, n);
+        return;
+    }
+    int k = 0;
+    for (; k + 32 < n; k += 32) {
+        CopyFixed<32>(to + k, from + k);
+    }
+    CopyFixed<32>(to + n - 32, from + n - 32);
+}
+
 // Appends n tag bytes (n below 64) from the window, folded to upper case and cut at the tag
 // text's capacity. Whole blocks are stored while they fit; the bytes stored past the new length
 // are never read, and the block loads stay within the read-ahead.
@@ -99,10 +116,11 @@ template <typename L> void AppendTagBytes(ShortString& tag, const uint8_t* from,
 
 // Eight window bytes folded to upper case (a to z only), as the tag text holds them.
 inline uint64_t UpperEight(uint64_t v) noexcept {
-    constexpr uint64_t kLow7 = kEightOnes * 0x7F;
-    constexpr uint64_t kTop = kEightOnes * 0x80;
-    const uint64_t fromA = ((v & kLow7) + kEightOnes * (128 - 'a')) | v; // top bit: >= 'a'
-    const uint64_t pastZ = ((v & kLow7) + kEightOnes * (127 - 'z')) | v; // top bit: > 'z'
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kLow7 = kOnes * 0x7F;
+    constexpr uint64_t kTop = kOnes * 0x80;
+    const uint64_t fromA = ((v & kLow7) + kOnes * (128 - 'a')) | v; // top bit: >= 'a'
+    const uint64_t pastZ = ((v & kLow7) + kOnes * (127 - 'z')) | v; // top bit: > 'z'
     return v - ((fromA & ~pastZ & kTop) >> 2);
 }
 
@@ -118,6 +136,13 @@ inline uint8_t Chosen(uint8_t flag, uint8_t ifSet, uint8_t otherwise) noexcept {
     const auto all = static_cast<uint8_t>(0 - flag);
     return static_cast<uint8_t>((ifSet & all) | (otherwise & ~all));
 }
+
+struct Greater {
+    template <typename L> static typename L::Mask In(typename L::Block b) noexcept {
+        return L::Equal(b, '>');
+    }
+    static bool At(uint8_t c) noexcept { return c == '>'; }
+};
 
 // Runs from `pos` in text (or, with state stTag, inside a tag whose text is collected so far)
 // while whole chunks and their read-ahead are in the window and the output has room for a
@@ -137,21 +162,62 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
     uint8_t lastOut = s.LastOut;
     bool lastAbove = lastOut > kSpace; // kept apart from lastOut, see the tag's end
     bool inTag = state == ScannerState::stTag;
-    alignas(16) uint8_t stage[kChunk + kStageSlack];
+    // The output is put together in `pending` and copied out every few chunks: blocks may be
+    // stored there whole and bytes stored before it is known whether they count; only the
+    // counted bytes go to the output, in one exact copy. Copying out long after the stores also
+    // spares the loads waiting for the stores just made.
+    alignas(32) uint8_t pending[kPendingLimit + kStageSlack];
+    int pendingCount = 0;
+    const auto copyOut = [&] {
+        if (pendingCount > 0) {
+            CopyOut(out + w, pending, pendingCount);
+            w += pendingCount;
+            pendingCount = 0;
+        }
+    };
 
     // A tag that does not end in its chunk starts the next chunk, so that it ends there unless it
     // is longer than a chunk; only such long tags are collected in the tag text on the way.
     bool tagAtChunkStart = false;
     bool leave = false;
-    while (!leave && end - pos >= kChunk + kReadAhead && limit - w >= kChunk - 1) {
+    // Copied out every few chunks; how many bytes wait is bounded by a chunk's size per chunk,
+    // so the loop's tests need not wait for the count.
+    int pendingChunks = 0;
+    while (!leave && end - pos >= kChunk + kReadAhead &&
+           limit - w - kChunk * pendingChunks >= kChunk - 1) {
         const uint8_t* const chunk = win + pos;
         const ChunkMasks m = MasksOf<L>(chunk);
         int o = 0; // the offset in the chunk of the next byte
         // The offset of the open tag's first byte when it is in this chunk; -1 otherwise.
         int tagStart = tagAtChunkStart ? 0 : -1;
         tagAtChunkStart = false;
+        if (pendingChunks == kPendingChunks) {
+            copyOut();
+            pendingChunks = 0;
+        }
+        ++pendingChunks;
+        uint8_t* const stage = pending + pendingCount;
         int advance = kChunk;
         int staged = 0;
+        if (inTag && tagStart == 0 && m.greater == 0 && m.blank != 0) {
+            // A tag longer than the chunk, with its first word in it (so below 64 bytes): its
+            // end is looked for further on, and it is tested on its first bytes here.
+            const int32_t close = FindFirst<L, Greater>(win, pos + kChunk, end);
+            const uint64_t head = UpperEight(LoadEight(chunk));
+            const int word = std::countr_zero(m.blank);
+            if (close < end && word < 8 && (head & 0xFFFFFFFFFFFFu) != kScriptWord) {
+                const uint8_t lineBreak = IsBreakWord(head & ~(~uint64_t{0} << (8 * word))) ? 1 : 0;
+                const uint8_t write = lineBreak | static_cast<uint8_t>(lastAbove);
+                const uint8_t byte = lineBreak != 0 ? kCR : kSpace;
+                stage[0] = byte;
+                pendingCount += write;
+                lastOut = Chosen(write, byte, lastOut);
+                lastAbove = false;
+                inTag = false;
+                pos = close + 1;
+                continue;
+            }
+        }
         for (;;) {
             if (inTag) {
                 const uint64_t close = m.greater & From(o);
@@ -179,7 +245,7 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
                     script = g - tagStart >= 6 && (head & 0xFFFFFFFFFFFFu) == kScriptWord;
                     const int length = std::countr_zero((m.blank | m.greater) >> tagStart);
                     if (length < 8) {
-                        lineBreak = IsBreakWord(head & ~(~uint64_t{0} << (8 * length)), length);
+                        lineBreak = IsBreakWord(head & ~(~uint64_t{0} << (8 * length)));
                     } else {
                         tag.Clear();
                         AppendTagBytes<L>(tag, chunk + tagStart, g - tagStart);
@@ -246,12 +312,10 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
             o = t + 1;
             tagStart = o;
         }
-        if (staged > 0) {
-            CopyRun(out + w, stage, staged);
-            w += staged;
-        }
+        pendingCount += staged;
         pos += advance;
     }
+    copyOut();
 
     if (tagAtChunkStart) {
         tag.Clear(); // the tag's first byte is at pos: nothing of it is collected yet

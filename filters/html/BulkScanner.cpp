@@ -39,23 +39,6 @@ struct Dash {
     static bool At(uint8_t c) noexcept { return c == '-'; }
 };
 
-// The index of the first byte in [pos, end) that passes the test, or end.
-template <typename L, typename Test>
-int32_t FindFirst(const uint8_t* win, int32_t pos, int32_t end) noexcept {
-    while (end - pos >= 2 * L::kBytes) {
-        const typename L::Mask a = Test::template In<L>(L::Load(win + pos));
-        const typename L::Mask b = Test::template In<L>(L::Load(win + pos + L::kBytes));
-        if ((a | b) != 0) {
-            return a != 0 ? pos + L::First(a) : pos + L::kBytes + L::First(b);
-        }
-        pos += 2 * L::kBytes;
-    }
-    while (pos < end && !Test::At(win[pos])) {
-        ++pos;
-    }
-    return pos;
-}
-
 // Spoken text from pos: copies bytes and shrinks white space (a byte of 32 or less is written only
 // after a byte above 32), up to the first "<" or "&" (left unread), the end of the window or the
 // byte that fills the output (read). Returns the next position to scan.

@@ -112,4 +112,23 @@ struct Sse2Lanes {
 };
 #endif
 
+// `Test` gives a block form, `In<L>(block)`, and a single-byte form, `At(byte)`, for the bytes
+// after the last whole block.
+// The index of the first byte in [pos, end) that passes the test, or end.
+template <typename L, typename Test>
+int32_t FindFirst(const uint8_t* win, int32_t pos, int32_t end) noexcept {
+    while (end - pos >= 2 * L::kBytes) {
+        const typename L::Mask a = Test::template In<L>(L::Load(win + pos));
+        const typename L::Mask b = Test::template In<L>(L::Load(win + pos + L::kBytes));
+        if ((a | b) != 0) {
+            return a != 0 ? pos + L::First(a) : pos + L::kBytes + L::First(b);
+        }
+        pos += 2 * L::kBytes;
+    }
+    while (pos < end && !Test::At(win[pos])) {
+        ++pos;
+    }
+    return pos;
+}
+
 } // namespace tagsift

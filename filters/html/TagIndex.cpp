@@ -1,5 +1,6 @@
 #include "TagIndex.h"
 
+#include "BreakWordSet.h"
 #include "HtmlTables.h"
 
 #include <bit>
@@ -56,18 +57,20 @@ bool IsBreakTag(const ShortString& tagText) noexcept {
 }
 
 bool IsBreakTagQuick(const ShortString& tagText) noexcept {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
     const int length = tagText.Length;
     // Bytes past the length may be stale: they count as ending the word. Bytes has room for eight.
     const uint64_t head = LoadEight(tagText.Bytes);
     const uint64_t pastLength = length >= 8 ? 0 : ~uint64_t{0} << (8 * length);
-    const uint64_t blank = ~(((head & (kEightOnes * 0x7F)) + kEightOnes * 95) | head);
-    const uint64_t ends = (blank | pastLength) & (kEightOnes * 0x80);
+    // The top bit of each byte of 32 or less, exactly per byte.
+    const uint64_t blank = ~(((head & (kOnes * 0x7F)) + kOnes * 95) | head);
+    const uint64_t ends = (blank | pastLength) & (kOnes * 0x80);
     const int wordLength = std::countr_zero(ends) >> 3;
     if (wordLength == 8) {
         // Eight word bytes: the word may go on; such words are rare enough to take the long way.
         return IsBreakTag(tagText);
     }
-    return IsBreakWord(head & ~(~uint64_t{0} << (8 * wordLength)), wordLength);
+    return IsBreakWord(head & ~(~uint64_t{0} << (8 * wordLength)));
 }
 
 } // namespace tagsift
