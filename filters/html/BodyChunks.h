@@ -31,9 +31,8 @@ constexpr int kPendingLimit = kPendingChunks * kChunk;
 
 // Bit i of each mask stands for byte i of the chunk.
 struct ChunkMasks {
-    uint64_t less = 0;
+    uint64_t markup = 0; // "<" or "&"
     uint64_t greater = 0;
-    uint64_t ampersand = 0;
     uint64_t blank = 0; // 32 or less
 };
 
@@ -41,9 +40,8 @@ template <typename L> ChunkMasks MasksOf(const uint8_t* chunk) noexcept {
     ChunkMasks m;
     for (int i = 0; i < kChunk; i += L::kBytes) {
         const typename L::Block b = L::Load(chunk + i);
-        m.less |= uint64_t{L::Bits(L::Equal(b, '<'))} << i;
+        m.markup |= uint64_t{L::Bits(L::Equal(b, '<') | L::Equal(b, '&'))} << i;
         m.greater |= uint64_t{L::Bits(L::Equal(b, '>'))} << i;
-        m.ampersand |= uint64_t{L::Bits(L::Equal(b, '&'))} << i;
         m.blank |= uint64_t{L::Bits(L::AtMost(b, kSpace))} << i;
     }
     return m;
@@ -199,25 +197,9 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         uint8_t* const stage = pending + pendingCount;
         int advance = kChunk;
         int staged = 0;
-        if (inTag && tagStart == 0 && m.greater == 0 && m.blank != 0) {
-            // A tag longer than the chunk, with its first word in it (so below 64 bytes): its
-            // end is looked for further on, and it is tested on its first bytes here.
-            const int32_t close = FindFirst<L, Greater>(win, pos + kChunk, end);
-            const uint64_t head = UpperEight(LoadEight(chunk));
-            const int word = std::countr_zero(m.blank);
-            if (close < end && word < 8 && (head & 0xFFFFFFFFFFFFu) != kScriptWord) {
-                const uint8_t lineBreak = IsBreakWord(head & ~(~uint64_t{0} << (8 * word))) ? 1 : 0;
-                const uint8_t write = lineBreak | static_cast<uint8_t>(lastAbove);
-                const uint8_t byte = lineBreak != 0 ? kCR : kSpace;
-                stage[0] = byte;
-                pendingCount += write;
-                lastOut = Chosen(write, byte, lastOut);
-                lastAbove = false;
-                inTag = false;
-                pos = close + 1;
-                continue;
-            }
-        }
+        // The text bytes that are written, but for the first of a run of text: all but white
+        // space right after white space.
+        const uint64_t keepAll = ~(m.blank & (m.blank << 1));
         for (;;) {
             if (inTag) {
                 const uint64_t close = m.greater & From(o);
@@ -281,12 +263,12 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
             // Text up to the next "<" or "&": white space after white space (or after a written
             // byte of 32 or less) is dropped, every other byte is copied, in runs. Most text
             // between tags is white space only, and then nothing is kept.
-            const uint64_t stops = (m.less | m.ampersand) & From(o);
+            const uint64_t stops = m.markup & From(o);
             const int t = stops != 0 ? std::countr_zero(stops) : kChunk;
-            const uint64_t text = From(o) & ~From(t);
-            const uint64_t blankAfterBlank =
-                m.blank & ((m.blank << 1) | (lastAbove ? 0 : uint64_t{1} << o));
-            uint64_t keep = text & ~blankAfterBlank;
+            // The first is dropped too when it is white space after a written byte of 32 or
+            // less (after a tag, always).
+            const uint64_t dropFirst = lastAbove ? 0 : (uint64_t{1} << o) & m.blank;
+            uint64_t keep = keepAll & From(o) & ~From(t) & ~dropFirst;
             while (keep != 0) {
                 const int start = std::countr_zero(keep);
                 const int length = std::countr_one(keep >> start);
