@@ -200,43 +200,65 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         // The text bytes that are written, but for the first of a run of text: all but white
         // space right after white space.
         const uint64_t keepAll = ~(m.blank & (m.blank << 1));
+        if (inTag && tagStart < 0) {
+            // A tag collected from an earlier chunk, longer than a chunk: it ends here or goes on.
+            const uint64_t close = m.greater;
+            if (close == 0) {
+                AppendTagBytes<L>(tag, chunk, kChunk);
+                pendingCount += staged;
+                pos += advance;
+                continue;
+            }
+            const int g = std::countr_zero(close);
+            AppendTagBytes<L>(tag, chunk, g);
+            o = g + 1;
+            inTag = false;
+            if (StartsScript(tag)) {
+                s.NotInScript = false;
+                pos += o;
+                break;
+            }
+            const uint8_t lineBreak = IsBreakTagQuick(tag) ? 1 : 0;
+            const uint8_t write = lineBreak | static_cast<uint8_t>(lastAbove);
+            const uint8_t byte = static_cast<uint8_t>(kSpace - lineBreak * (kSpace - kCR));
+            stage[staged] = byte;
+            staged += write;
+            lastOut = Chosen(write, byte, lastOut);
+            lastAbove = false;
+            if (o == kChunk) {
+                pendingCount += staged;
+                pos += advance;
+                continue;
+            }
+        }
         for (;;) {
             if (inTag) {
-                const uint64_t close = m.greater & From(o);
+                // A tag whose first byte is at tagStart in this chunk.
+                const uint64_t close = m.greater & From(tagStart);
                 if (close == 0) {
                     if (tagStart > 0) {
                         advance = tagStart;
                         tagAtChunkStart = true;
                         break;
                     }
-                    // Longer than a chunk: its bytes so far go to the tag text.
-                    if (tagStart == 0) {
-                        tag.Clear();
-                    }
-                    AppendTagBytes<L>(tag, chunk + o, kChunk - o);
+                    // As long as the chunk: its bytes so far go to the tag text.
+                    tag.Clear();
+                    AppendTagBytes<L>(tag, chunk, kChunk);
                     break;
                 }
                 const int g = std::countr_zero(close);
-                bool script;
+                // Tested on the window bytes: its tag text would be read by nobody once the tag
+                // is over, so it is not stored. Its first word ends at the first blank or ">".
+                const uint64_t head = UpperEight(LoadEight(chunk + tagStart));
+                const bool script = g - tagStart >= 6 && (head & 0xFFFFFFFFFFFFu) == kScriptWord;
+                const int length = std::countr_zero((m.blank | m.greater) >> tagStart);
                 bool lineBreak;
-                if (tagStart >= 0) {
-                    // A tag within the chunk is tested on the window bytes: its tag text would
-                    // be read by nobody once the tag is over, so it is not stored. Its first word
-                    // ends at the first blank or ">" of the masks.
-                    const uint64_t head = UpperEight(LoadEight(chunk + tagStart));
-                    script = g - tagStart >= 6 && (head & 0xFFFFFFFFFFFFu) == kScriptWord;
-                    const int length = std::countr_zero((m.blank | m.greater) >> tagStart);
-                    if (length < 8) {
-                        lineBreak = IsBreakWord(head & ~(~uint64_t{0} << (8 * length)));
-                    } else {
-                        tag.Clear();
-                        AppendTagBytes<L>(tag, chunk + tagStart, g - tagStart);
-                        lineBreak = IsBreakTag(tag);
-                    }
+                if (length < 8) {
+                    lineBreak = IsBreakWord(head & ~(~uint64_t{0} << (8 * length)));
                 } else {
-                    AppendTagBytes<L>(tag, chunk + o, g - o);
-                    script = StartsScript(tag);
-                    lineBreak = IsBreakTagQuick(tag);
+                    tag.Clear();
+                    AppendTagBytes<L>(tag, chunk + tagStart, g - tagStart);
+                    lineBreak = IsBreakTag(tag);
                 }
                 o = g + 1;
                 inTag = false;
@@ -291,8 +313,7 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
             }
             // A tag, from its first byte.
             inTag = true;
-            o = t + 1;
-            tagStart = o;
+            tagStart = t + 1;
         }
         pendingCount += staged;
         pos += advance;
