@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{"Set8Number255", ExtendedChar(255, 8), " "},
                     CodeCase{"Set10", ExtendedChar(13, 10), "\xB8"},
                     CodeCase{"OtherSetsAreDropped",
-                             "a" + ExtendedChar(1, 2) + ExtendedChar(1, 3) + ExtendedChar(1, 5) +
+                             "a"s + ExtendedChar(1, 2) + ExtendedChar(1, 3) + ExtendedChar(1, 5) +
                                  ExtendedChar(1, 6) + ExtendedChar(1, 7) + ExtendedChar(1, 9) +
                                  ExtendedChar(1, 11) + ExtendedChar(1, 255) + "b",
                              "ab"},
