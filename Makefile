@@ -6,7 +6,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: deps native win32 native-asan fuzz-build test test-native test-win32 test-asan test-fuzz \
-	demo fuzz bench clean
+	demo fuzz bench dist clean
 
 FUZZ_SECONDS ?= 180
 
@@ -70,6 +70,13 @@ bench: deps
 	@echo "== building the native-release preset (errors only) =="
 	@cmake --build build/native-release -j $(JOBS) --target bench_programs >/dev/null
 	@python3 bench/run-bench.py
+
+# The release package dist/slatefeed-<version>.zip: Slatefeed.dll, Tagsift.dll and Docsift.dll of
+# the win32 build, the install guide (docs/INSTALL.md) and the filters' interface header.
+dist: deps
+	@cmake --preset win32 >/dev/null
+	@cmake --build --preset win32 -j $(JOBS) --target Slatefeed tagsift docsift
+	@python3 tools/make-dist.py build/win32 dist
 
 clean:
 	rm -rf build
