@@ -75,7 +75,7 @@ bench: deps
 # the win32 build, the install guide (docs/INSTALL.md) and the filters' interface header.
 dist: deps
 	@cmake --preset win32 >/dev/null
-	@cmake --build --preset win32 -j $(JOBS) --target Slatefeed tagsift docsift
+	@cmake --build --preset win32 -j $(JOBS) --target Slatefeed tagsift docsift >/dev/null
 	@python3 tools/make-dist.py build/win32 dist
 
 clean:
