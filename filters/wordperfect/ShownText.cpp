@@ -116,13 +116,38 @@ inline bool TakeCodeInStretch(const TextRunTable& table, ShownStretch& shown) {
     return false;
 }
 
-// In a document not declared Cyrillic the common text is tested and copied sixteen codes at a
-// time (with SSE2) or eight, and the codes before any other code in the block are written at
+// In a document not declared Cyrillic the common text is tested and copied in blocks of 32 and
+// 16 codes (with SSE2) or of 8, and the codes before any other code in the block are written at
 // once. Otherwise eight codes are looked up at a time while all of them give a byte, and one at a
 // time around the others.
 template <bool kLatin> void WalkStretch(const TextRunTable& table, ShownStretch& shown) {
 #if defined(__SSE2__)
     if constexpr (kLatin) {
+        // Thirty-two codes at a time, so that a block mostly holds the next code that is not
+        // plain text, and whether it does is well predicted.
+        while (shown.stop - shown.in >= 32) {
+            const sixteen_codes::LatinText first = sixteen_codes::ReadLatinText(shown.in);
+            const sixteen_codes::LatinText second = sixteen_codes::ReadLatinText(shown.in + 16);
+            const uint32_t plain = first.plain | second.plain << 16;
+            if (plain == 0xFFFFFFFF) {
+                sixteen_codes::StoreText(first, shown.out);
+                sixteen_codes::StoreText(second, shown.out + 16);
+                shown.in += 32;
+                shown.out += 32;
+                continue;
+            }
+            alignas(16) uint8_t text[32];
+            sixteen_codes::StoreText(first, text);
+            sixteen_codes::StoreText(second, text + 16);
+            const auto lead = static_cast<uint32_t>(std::countr_zero(~plain));
+            const uint8_t* from = text;
+            WritePiece<16>(lead, from, shown.out);
+            WriteFirst(from, lead, shown.out);
+            shown.in += lead;
+            if (!TakeCodeInStretch(table, shown)) {
+                return;
+            }
+        }
         while (shown.stop - shown.in >= 16) {
             const sixteen_codes::LatinText codes = sixteen_codes::ReadLatinText(shown.in);
             if (codes.plain == sixteen_codes::kAllPlain) {
