@@ -52,6 +52,16 @@ constexpr uint64_t From(int offset) noexcept {
     return offset >= 64 ? 0 : ~uint64_t{0} << offset;
 }
 
+// The same for an offset below 64.
+constexpr uint64_t FromBelow64(int offset) noexcept {
+    return ~uint64_t{0} << offset;
+}
+
+// The index of the lowest set bit of a mask that is not 0 (std::countr_zero also tests for 0).
+inline int LowestSet(uint64_t mask) noexcept {
+    return __builtin_ctzll(mask);
+}
+
 template <int N> void CopyFixed(uint8_t* to, const uint8_t* from) noexcept {
     uint8_t bytes[N];
     std::memcpy(bytes, from, N);
@@ -112,18 +122,11 @@ template <typename L> void AppendTagBytes(ShortString& tag, const uint8_t* from,
     tag.Length = static_cast<uint8_t>(length);
 }
 
-// Eight window bytes folded to upper case (a to z only), as the tag text holds them.
-inline uint64_t UpperEight(uint64_t v) noexcept {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kLow7 = kOnes * 0x7F;
-    constexpr uint64_t kTop = kOnes * 0x80;
-    const uint64_t fromA = ((v & kLow7) + kOnes * (128 - 'a')) | v; // top bit: >= 'a'
-    const uint64_t pastZ = ((v & kLow7) + kOnes * (127 - 'z')) | v; // top bit: > 'z'
-    return v - ((fromA & ~pastZ & kTop) >> 2);
+// Whether eight window bytes begin with "SCRIPT" in any case: folded (see BreakWordSet.h), the
+// letters compare exactly.
+constexpr bool BeginsWithScript(uint64_t head) noexcept {
+    return ((head | 0x202020202020u) & 0xFFFFFFFFFFFFu) == 0x747069726373u; // "script"
 }
-
-// "SCRIPT" as the low six bytes of a word.
-constexpr uint64_t kScriptWord = 0x545049524353u;
 
 inline bool StartsScript(const ShortString& tag) noexcept {
     return tag.Length >= 6 && std::memcmp(tag.Bytes, "SCRIPT", 6) == 0;
@@ -200,6 +203,25 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         // The text bytes that are written, but for the first of a run of text: all but white
         // space right after white space.
         const uint64_t keepAll = ~(m.blank & (m.blank << 1));
+        if (inTag && tagStart == 0 && m.greater == 0 && m.blank != 0) {
+            // A tag longer than the chunk, with its first word in it (so below 64 bytes): its
+            // end is looked for further on, and it is tested on its first bytes here.
+            const int32_t close = FindFirst<L, Greater>(win, pos + kChunk, end);
+            const uint64_t head = LoadEight(chunk);
+            const int word = LowestSet(m.blank);
+            if (close < end && word < 8 && !BeginsWithScript(head)) {
+                const uint8_t lineBreak = IsBreakWord(FoldedWord(head, word)) ? 1 : 0;
+                const uint8_t write = lineBreak | static_cast<uint8_t>(lastAbove);
+                const uint8_t byte = static_cast<uint8_t>(kSpace - lineBreak * (kSpace - kCR));
+                stage[0] = byte;
+                pendingCount += write;
+                lastOut = Chosen(write, byte, lastOut);
+                lastAbove = false;
+                inTag = false;
+                pos = close + 1;
+                continue;
+            }
+        }
         if (inTag && tagStart < 0) {
             // A tag collected from an earlier chunk, longer than a chunk: it ends here or goes on.
             const uint64_t close = m.greater;
@@ -209,7 +231,7 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
                 pos += advance;
                 continue;
             }
-            const int g = std::countr_zero(close);
+            const int g = LowestSet(close);
             AppendTagBytes<L>(tag, chunk, g);
             o = g + 1;
             inTag = false;
@@ -246,15 +268,15 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
                     AppendTagBytes<L>(tag, chunk, kChunk);
                     break;
                 }
-                const int g = std::countr_zero(close);
+                const int g = LowestSet(close);
                 // Tested on the window bytes: its tag text would be read by nobody once the tag
                 // is over, so it is not stored. Its first word ends at the first blank or ">".
-                const uint64_t head = UpperEight(LoadEight(chunk + tagStart));
-                const bool script = g - tagStart >= 6 && (head & 0xFFFFFFFFFFFFu) == kScriptWord;
-                const int length = std::countr_zero((m.blank | m.greater) >> tagStart);
+                const uint64_t head = LoadEight(chunk + tagStart);
+                const bool script = g - tagStart >= 6 && BeginsWithScript(head);
+                const int length = LowestSet((m.blank | m.greater) >> tagStart); // the ">" at most
                 bool lineBreak;
                 if (length < 8) {
-                    lineBreak = IsBreakWord(head & ~(~uint64_t{0} << (8 * length)));
+                    lineBreak = IsBreakWord(FoldedWord(head, length));
                 } else {
                     tag.Clear();
                     AppendTagBytes<L>(tag, chunk + tagStart, g - tagStart);
@@ -285,14 +307,13 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
             // Text up to the next "<" or "&": white space after white space (or after a written
             // byte of 32 or less) is dropped, every other byte is copied, in runs. Most text
             // between tags is white space only, and then nothing is kept.
-            const uint64_t stops = m.markup & From(o);
-            const int t = stops != 0 ? std::countr_zero(stops) : kChunk;
+            const int t = std::countr_zero(m.markup & FromBelow64(o)); // 64: none in the chunk
             // The first is dropped too when it is white space after a written byte of 32 or
             // less (after a tag, always).
-            const uint64_t dropFirst = lastAbove ? 0 : (uint64_t{1} << o) & m.blank;
-            uint64_t keep = keepAll & From(o) & ~From(t) & ~dropFirst;
+            const uint64_t dropFirst = (uint64_t{!lastAbove} << o) & m.blank;
+            uint64_t keep = keepAll & FromBelow64(o) & ~From(t) & ~dropFirst;
             while (keep != 0) {
-                const int start = std::countr_zero(keep);
+                const int start = LowestSet(keep);
                 const int length = std::countr_one(keep >> start);
                 CopyFixed<32>(stage + staged, chunk + start);
                 if (length > 32) {
@@ -306,7 +327,8 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
             if (t == kChunk) {
                 break;
             }
-            if (chunk[t] == '&' || chunk[t + 1] == '!' || chunk[t + 1] == '>') {
+            const uint8_t next = chunk[t + 1];
+            if ((chunk[t] == '&') | (next == '!') | (next == '>')) {
                 advance = t; // left for the state-by-state scan, at the "&" or "<"
                 leave = true;
                 break;

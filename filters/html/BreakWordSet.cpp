@@ -11,7 +11,7 @@ std::array<uint64_t, kBreakWordSlots> BuildBreakWordSet() noexcept {
     slots.fill(~uint64_t{0});
     for (const TagName& name : BreakTags) {
         if (name.Length <= 7) {
-            const uint64_t word = LoadEight(name.Bytes); // the slot pads the name with zeros
+            const uint64_t word = FoldedWord(LoadEight(name.Bytes), name.Length);
             slots[BreakWordSlot(word)] = word;
         }
     }

@@ -70,7 +70,7 @@ bool IsBreakTagQuick(const ShortString& tagText) noexcept {
         // Eight word bytes: the word may go on; such words are rare enough to take the long way.
         return IsBreakTag(tagText);
     }
-    return IsBreakWord(head & ~(~uint64_t{0} << (8 * wordLength)));
+    return IsBreakWord(FoldedWord(head, wordLength));
 }
 
 } // namespace tagsift

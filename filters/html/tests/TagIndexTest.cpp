@@ -1,9 +1,11 @@
 // The tag hash and the index built from it when the library loads.
 #include "TagIndex.h"
+#include "BreakWordSet.h"
 #include "HtmlTables.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <string>
@@ -87,6 +89,26 @@ TEST(IsBreakTag, QuickFormAgrees) {
     ShortString stale = Text("BRX");
     stale.Length = 2;
     EXPECT_TRUE(IsBreakTagQuick(stale));
+}
+
+// Each name of up to seven bytes has a slot of its own in the break-word set and is found in
+// either case; the two longer names are left to the index.
+TEST(BreakWordSet, HoldsEachShortNameInItsOwnSlot) {
+    std::set<uint32_t> slots;
+    for (const TagName& name : BreakTags) {
+        if (name.Length > 7) {
+            continue;
+        }
+        const uint64_t word = FoldedWord(LoadEight(name.Bytes), name.Length);
+        EXPECT_TRUE(slots.insert(BreakWordSlot(word)).second) << name.Bytes;
+        EXPECT_TRUE(IsBreakWord(word)) << name.Bytes;
+        uint8_t lower[8] = {};
+        for (int i = 0; i < name.Length; ++i) {
+            lower[i] = static_cast<uint8_t>(std::tolower(name.Bytes[i]));
+        }
+        EXPECT_TRUE(IsBreakWord(FoldedWord(LoadEight(lower), name.Length))) << name.Bytes;
+    }
+    EXPECT_EQ(slots.size(), 35u);
 }
 
 // A long first word sets the hash's top bit; only its low 12 bits choose the slot.
