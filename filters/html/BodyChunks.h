@@ -150,10 +150,9 @@ struct Greater {
 // chunk: every chunk byte writes at most one byte. The caller makes sure that the stream is
 // speaking, past the head. Returns the next position; `state` is stText or stTag then.
 //
-// A chunk's text is first put together in a small staging area, where blocks may be stored
-// whole and bytes stored before it is known whether they count; only the counted bytes then go
-// to the output, with one exact copy per chunk. That keeps the branches (which would guess wrong
-// on every other run or tag) out of the copying.
+// The hot state (position, counts, last byte out) stays in locals for the whole run, and the
+// decisions that would guess wrong on every other run or tag (how long a run is, whether a tag
+// writes) are made without branches where they can be.
 template <typename L>
 int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int32_t& written,
                 int32_t limit, ScannerState& state) noexcept {

@@ -1,6 +1,7 @@
 // The bulk scanner: the same nine states as the reference, but each state that can last for many
 // bytes (text, tag, comment) takes its whole run at once, a block of bytes at a time, and stops
-// only at the bytes that change something. The reading position, the written count and the
+// only at the bytes that change something; a page's body, the bulk of most documents, goes
+// through BodyChunks.h 64 bytes at a time. The reading position, the written count and the
 // scanner state live in locals for the whole window and go back to the state block at the end.
 #include "HtmlScanner.h"
 
@@ -10,7 +11,6 @@
 #include "ScanActions.h"
 #include "TagIndex.h"
 
-#include <cstring>
 
 namespace tagsift {
 

@@ -1,7 +1,7 @@
 // Tagsift's conversion: a scanner with nine states that turns HTML bytes into text, at most one
-// output byte per input byte. Two scanners give the same text and leave the same state: the
-// bulk one, which the plug-in uses, and the plain step-by-step reference that it is tested
-// against.
+// output byte per input byte. Two scanners give the same text, stop at the same byte and leave
+// the same state (in every field that a later scan reads): the bulk one, which the plug-in uses,
+// and the plain step-by-step reference that it is tested against.
 #pragma once
 
 #include "HtmlFilterState.h"
