@@ -11,7 +11,6 @@
 #include "ScanActions.h"
 #include "TagIndex.h"
 
-
 namespace tagsift {
 
 namespace {
