@@ -1,7 +1,8 @@
 // The library's entry point. Start-up runs in process attach, under the loader lock: it loads the
 // Palm desktop libraries and may show a message box there, as the host expects of a conduit. To
 // keep that safe it starts no thread and waits for none, and everything it calls besides the Palm
-// libraries (user32, gdi32, advapi32, shell32) is linked, so already initialised before this code runs.
+// libraries (user32, gdi32, advapi32, shell32) is linked, so already initialised before this code
+// runs.
 #include <windows.h>
 
 #include "ConduitLifetime.h"
