@@ -1,0 +1,12 @@
+// The fault table's running totals: scenarios checked and things lost. At the end of the program
+// a GoogleTest environment prints "fault table: N scenarios, M lost" and fails when M is not 0.
+#pragma once
+
+#include <cstddef>
+
+namespace fault_table {
+
+void CountScenario();
+void CountLost(size_t things);
+
+} // namespace fault_table
