@@ -171,6 +171,9 @@ void FaultScenario::Apply() {
 
 void FaultScenario::ReloadConduit() {
     sharedConduit.reset();
+    // The journal then tells of this load only.
+    world.ClearJournal();
+    world.ClearLog();
     sharedConduit = std::make_unique<ConduitLibrary>();
     sharedConduitIsOdd = true;
 }

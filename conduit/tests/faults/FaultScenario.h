@@ -63,8 +63,8 @@ protected:
 
     // The world saved after a row changed it, with journal and log emptied.
     void Apply();
-    // Slatefeed.dll loaded afresh, so that its start-up meets the world as it is now; the next
-    // row loads it afresh again.
+    // Slatefeed.dll loaded afresh, so that its start-up meets the world as it is now, with the
+    // journal and log emptied before; the next row loads it afresh again.
     void ReloadConduit();
     ConduitLibrary& Conduit();
 
