@@ -247,8 +247,8 @@ void PrintTimeSplit(const std::vector<SyncResult>& results) {
     std::cout << "2. Where an entry's time goes, microseconds per entry (the simulation's "
                  "columns are inside its calls)\n";
     Table table({"entries", "all", "profile reads", "profile deletes", "sim: world.ini",
-                 "journal.txt", "hotsync.log", "card+desktop files", "sim's own code",
-                 "conduit's file tests", "conduit and host rest"});
+                 "journal.txt", "hotsync.log", "card+desktop files", "sim's code",
+                 "conduit file tests", "conduit+host rest"});
     for (const SyncResult& r : results) {
         const ConduitTally& c = r.conduit;
         const SimTally& s = r.sim;
