@@ -65,11 +65,13 @@ demo: native win32
 # Builds the native-release preset and prints the filters' benchmark table against the limits and
 # the peers; installs the peers and the documentation for the HTML corpus, which is made in
 # build/bench once. Settings: BENCH_CORPUS_MB, BENCH_RUNS, BENCH_PEER_MB, ... (bench/run-bench.py -h).
+# Then the conduit's install run at scale under Wine (bench/conduit/); BENCH_CONDUIT=0 skips it.
 bench: deps
 	@cmake --preset native-release >/dev/null
 	@echo "== building the native-release preset (errors only) =="
 	@cmake --build build/native-release -j $(JOBS) --target bench_programs >/dev/null
 	@python3 bench/run-bench.py
+	@if [ "$(BENCH_CONDUIT)" != 0 ]; then python3 bench/conduit/run-conduit-bench.py; fi
 
 # The release package dist/slatefeed-<version>.zip: Slatefeed.dll, Tagsift.dll and Docsift.dll of
 # the win32 build, the install guide (docs/INSTALL.md) and the filters' interface header.
