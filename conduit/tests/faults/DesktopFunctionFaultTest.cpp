@@ -38,6 +38,15 @@ std::vector<Row> EachCode(const std::vector<std::pair<Row, const std::vector<int
     return all;
 }
 
+// Failure messages name a row by its function and code.
+template <typename Row>
+requires requires(Row row) {
+    row.function;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.function << " answering " << row.code;
+}
+
 template <typename Row> std::string RowName(const testing::TestParamInfo<Row>& info) {
     const int32_t code = info.param.code;
     return std::string(info.param.function) + "_" + (code < 0 ? "minus" : "") +
