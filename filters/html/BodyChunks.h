@@ -2,12 +2,14 @@
 // outside scripts, taken 64 bytes at a time. One pass of byte tests over a chunk gives bit masks
 // of its "<", ">", "&" and white-space bytes; every text run, white-space run and tag in the
 // chunk is then found with bit operations on those masks instead of a loop over its bytes.
-// Anything else (an entity, "<!", "<>", a script tag, the end of the window or of the output)
-// is left to the state-by-state scan, which comes back here at the next text.
+// An entity whose name ends in its chunk is decoded here too. Anything else ("<!", "<>", a
+// script tag, a longer entity, the end of the window or of the output) is left to the
+// state-by-state scan, which comes back here at the next text.
 #pragma once
 
 #include "BreakWordSet.h"
 #include "ByteLanes.h"
+#include "EntityDecoder.h"
 #include "HtmlFilterState.h"
 #include "HtmlTables.h"
 #include "ScanActions.h"
@@ -45,6 +47,15 @@ template <typename L> ChunkMasks MasksOf(const uint8_t* chunk) noexcept {
         m.blank |= uint64_t{L::Bits(L::AtMost(b, kSpace))} << i;
     }
     return m;
+}
+
+// Bit i set where byte i of the chunk is c.
+template <typename L> uint64_t BytesEqual(const uint8_t* chunk, uint8_t c) noexcept {
+    uint64_t mask = 0;
+    for (int i = 0; i < kChunk; i += L::kBytes) {
+        mask |= uint64_t{L::Bits(L::Equal(L::Load(chunk + i), c))} << i;
+    }
+    return mask;
 }
 
 // The bits from `offset` up; none for an offset of 64.
@@ -271,7 +282,9 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
                 // Tested on the window bytes: its tag text would be read by nobody once the tag
                 // is over, so it is not stored. Its first word ends at the first blank or ">".
                 const uint64_t head = LoadEight(chunk + tagStart);
-                const bool script = g - tagStart >= 6 && BeginsWithScript(head);
+                // A tag shorter than "SCRIPT" has its ">" among the six bytes compared, and ">"
+                // folds to no letter: no test of the tag's length is needed.
+                const bool script = BeginsWithScript(head);
                 const int length = LowestSet((m.blank | m.greater) >> tagStart); // the ">" at most
                 bool lineBreak;
                 if (length < 8) {
@@ -310,7 +323,9 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
             // The first is dropped too when it is white space after a written byte of 32 or
             // less (after a tag, always).
             const uint64_t dropFirst = (uint64_t{!lastAbove} << o) & m.blank;
-            uint64_t keep = keepAll & FromBelow64(o) & ~From(t) & ~dropFirst;
+            // The first byte's mark in keepAll may be gone because of an entity's blank end
+            // before it; whether it is written is dropFirst's to say.
+            uint64_t keep = (keepAll | uint64_t{1} << o) & FromBelow64(o) & ~From(t) & ~dropFirst;
             while (keep != 0) {
                 const int start = LowestSet(keep);
                 const int length = std::countr_one(keep >> start);
@@ -327,7 +342,29 @@ int32_t RunBody(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
                 break;
             }
             const uint8_t next = chunk[t + 1];
-            if ((chunk[t] == '&') | (next == '!') | (next == '>')) {
+            if (chunk[t] == '&') {
+                // An entity whose name ends in the chunk at a blank, ";" or ">", none of which
+                // is written; one that ends at "<" or "&", or later, is left to the state-by-state
+                // scan.
+                const uint64_t ends =
+                    (m.blank | m.greater | m.markup | BytesEqual<L>(chunk, ';')) & From(t + 1);
+                const int e = ends != 0 ? LowestSet(ends) : kChunk;
+                if (e == kChunk || chunk[e] == '<' || chunk[e] == '&') {
+                    advance = t;
+                    leave = true;
+                    break;
+                }
+                const uint8_t value = EntityValue(chunk + t + 1, static_cast<uint8_t>(e - t - 1));
+                stage[staged++] = value;
+                lastOut = value;
+                lastAbove = value > kSpace;
+                o = e + 1;
+                if (o == kChunk) {
+                    break;
+                }
+                continue;
+            }
+            if ((next == '!') | (next == '>')) {
                 advance = t; // left for the state-by-state scan, at the "&" or "<"
                 leave = true;
                 break;

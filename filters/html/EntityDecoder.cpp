@@ -79,9 +79,8 @@ std::optional<uint32_t> ParseEntityNumber(const uint8_t* text, uint8_t length) n
     return ParseDecimal(text, length);
 }
 
-uint8_t EntityValue(const ShortString& name) noexcept {
-    const uint8_t* text = name.Bytes;
-    uint8_t length = name.Length;
+uint8_t EntityValue(const uint8_t* name, uint8_t length) noexcept {
+    const uint8_t* text = name;
     if (length > 0 && text[0] == '#') {
         ++text;
         --length;

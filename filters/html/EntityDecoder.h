@@ -14,6 +14,10 @@ std::optional<uint32_t> ParseEntityNumber(const uint8_t* text, uint8_t length) n
 
 // The byte an entity writes: "#" and a number give the number's low eight bits; otherwise the
 // name (without its "#") is looked up in the entity table; an unknown name gives a space.
-uint8_t EntityValue(const ShortString& name) noexcept;
+uint8_t EntityValue(const uint8_t* name, uint8_t length) noexcept;
+
+inline uint8_t EntityValue(const ShortString& name) noexcept {
+    return EntityValue(name.Bytes, name.Length);
+}
 
 } // namespace tagsift
