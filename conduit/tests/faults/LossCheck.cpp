@@ -156,9 +156,10 @@ struct Layout {
     std::vector<std::string> cards;           // each volume's folder
     std::vector<std::string> conduitFolders;  // each user's "Slatefeed" folder inside the world
     std::map<std::string, uint32_t> settings; // each user's settings file, and the user
+    std::vector<std::string> knownFaultFolders;
 };
 
-Layout LayoutOf(const palmsim::World& world) {
+Layout LayoutOf(const palmsim::World& world, const Allowance& allowance) {
     const std::string root = Lower(FullPath(world.Folder())) + "\\";
     const auto relative = [&](const std::string& path) -> std::optional<std::string> {
         const std::string full = Lower(FullPath(path));
@@ -170,13 +171,22 @@ Layout LayoutOf(const palmsim::World& world) {
     for (const palmsim::Volume& volume : world.volumes)
         if (const auto card = relative(world.VolumeFolder(volume.ref)))
             layout.cards.push_back(*card);
+    const std::string core = Lower(FullPath(world.CoreFolder())) + "\\";
     for (const palmsim::User& user : world.users) {
-        const auto folder = relative(Join(Join(world.CoreFolder(), user.directory), "Slatefeed"));
+        const std::string userFolder = FullPath(Join(world.CoreFolder(), user.directory));
+        const auto folder = relative(Join(userFolder, "Slatefeed"));
         if (!folder)
             continue;
-        layout.conduitFolders.push_back(*folder);
+        // A user's folder lies inside the core folder; a name that leads elsewhere (the core
+        // itself, its parent) names no folder that unregistration may empty.
+        const std::string lowerUser = Lower(userFolder);
+        if (lowerUser.starts_with(core) && lowerUser.size() > core.size())
+            layout.conduitFolders.push_back(*folder);
         layout.settings.emplace(*folder + "\\slatefeed.ini", user.id);
     }
+    for (const std::string& removal : allowance.knownFaultRemovals)
+        if (const auto folder = relative(removal))
+            layout.knownFaultFolders.push_back(*folder);
     return layout;
 }
 
@@ -231,7 +241,7 @@ LossCheck::LossCheck(const palmsim::World& world)
     : world_(world), before_(TakeTree(world.Folder())) {}
 
 std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
-    const Layout layout = LayoutOf(world_);
+    const Layout layout = LayoutOf(world_, allowance);
     const Tree after = TakeTree(world_.Folder());
     std::vector<std::string> losses;
 
@@ -239,10 +249,13 @@ std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
         return std::any_of(layout.cards.begin(), layout.cards.end(),
                            [&](const std::string& card) { return key.starts_with(card + "\\"); });
     };
-    const auto mayGo = [&](const std::string& key) {
-        return allowance.conduitFoldersMayGo &&
-               std::any_of(layout.conduitFolders.begin(), layout.conduitFolders.end(),
+    const auto within = [&](const std::string& key, const std::vector<std::string>& folders) {
+        return std::any_of(folders.begin(), folders.end(),
                            [&](const std::string& folder) { return Within(key, folder); });
+    };
+    const auto mayGo = [&](const std::string& key) {
+        return (allowance.conduitFoldersMayGo && within(key, layout.conduitFolders)) ||
+               within(key, layout.knownFaultFolders);
     };
 
     // The queues before and after, and what each deleted entry should have left on a card.

@@ -29,8 +29,12 @@ Tree TakeTree(const std::string& root);
 
 // What a scenario may change besides installing queued files.
 struct Allowance {
-    bool conduitFoldersMayGo = false;    // unregistration removes the users' conduit folders
+    // Unregistration removes the users' conduit folders: "Slatefeed" in each user's folder,
+    // where a user's folder lies inside the core folder (not the core folder itself).
+    bool conduitFoldersMayGo = false;
     std::set<uint32_t> setupRewritten{}; // users whose [Setup] keys a dialog's OK rewrote
+    // Folders (full paths) a row shows the conduit deleting by a known fault; not counted.
+    std::vector<std::string> knownFaultRemovals{};
 };
 
 class LossCheck {

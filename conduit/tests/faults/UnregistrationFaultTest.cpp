@@ -1,0 +1,133 @@
+// Unregistration with a third HotSync user whose folder is missing, read-only or named oddly:
+// the other users' conduit folders go, the entry goes, DllUnregisterServer answers 0, and nothing
+// outside a user's "Slatefeed" folder is deleted, a user's folder being one inside the core
+// folder.
+//
+// Known fault, shown by the rows marked with it: the conduit skips a user whose folder name is
+// empty, because the join then names the core folder itself, whose "Slatefeed" folder is nobody's
+// conduit folder; but it takes "." (the core folder again), ".." (the core's parent) and
+// "..\Outside" (a folder beside the core) as folder names and deletes <core>\Slatefeed,
+// <core>\..\Slatefeed and <core>\..\Outside\Slatefeed. The rows assert what the conduit does
+// now and print a FAULT line; once the user's folder name is held to one plain folder name, as
+// the registered conduit folder name already is, they fail and are to be turned round.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "FaultScenario.h"
+
+namespace {
+
+constexpr uint32_t kOdd = 1003;
+
+enum class State { Filled, Missing, ReadOnly };
+
+struct UserRow {
+    const char* name;
+    std::string directory; // the third user's folder as userdata.dll names it
+    State state;
+    bool removed; // whether the third user's "Slatefeed" folder is gone afterwards
+    const char* knownFault = nullptr; // what the removal does wrong, for a row that shows it
+};
+
+void PrintTo(const UserRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::string FullPath(const std::string& path) {
+    char full[4096] = {};
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return std::string(full, length);
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Sets or clears the read-only attribute of a folder and everything in it.
+void MarkReadOnly(const std::string& folder, bool readOnly) {
+    const DWORD attribute = readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                MarkReadOnly(folder + "\\" + name, readOnly);
+            else
+                SetFileAttributesA((folder + "\\" + name).c_str(), attribute);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    SetFileAttributesA(folder.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY
+                                                : FILE_ATTRIBUTE_DIRECTORY);
+}
+
+class UnregisterWithOddUser : public FaultScenario, public testing::WithParamInterface<UserRow> {
+protected:
+    void TearDown() override {
+        if (GetParam().state == State::ReadOnly)
+            MarkReadOnly(OddUserFolder(), false);
+        FaultScenario::TearDown();
+    }
+    std::string OddUserFolder() const {
+        return FullPath(world.CoreFolder() + "\\" + GetParam().directory);
+    }
+};
+
+TEST_P(UnregisterWithOddUser, OtherUsersFoldersGoAndNothingElse) {
+    const UserRow& row = GetParam();
+    world.users.push_back({.name = "Odd User", .id = kOdd, .directory = row.directory});
+    Apply();
+    FillUserFolders();
+    Registered();
+    if (row.state == State::Missing)
+        std::filesystem::remove_all(std::filesystem::path(OddUserFolder()));
+    if (row.state == State::ReadOnly)
+        MarkReadOnly(OddUserFolder(), true);
+    BeginScenario();
+
+    EXPECT_EQ(Unregister(), S_OK);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(world.FindRegistration("Zlfd"));
+    EXPECT_FALSE(Exists(ConduitFolder(kSmith)));
+    EXPECT_FALSE(Exists(ConduitFolder(kDoe)));
+    const std::string oddConduitFolder = FullPath(OddUserFolder() + "\\Slatefeed");
+    EXPECT_EQ(Exists(oddConduitFolder), !row.removed);
+    fault_table::Allowance allowance{.conduitFoldersMayGo = true};
+    if (row.knownFault != nullptr) {
+        std::cout << "[ FAULT    ] unregistration deleted " << oddConduitFolder << ": "
+                  << row.knownFault << "\n";
+        allowance.knownFaultRemovals = {oddConduitFolder};
+    }
+    ExpectNothingLost(allowance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, UnregisterWithOddUser,
+    testing::Values(UserRow{"FolderMissing", "Gone", State::Missing, true},
+                    UserRow{"ReadOnly", "Locked", State::ReadOnly, true},
+                    UserRow{"SpaceInside", "Smith J", State::Filled, true},
+                    UserRow{"LeadingSpace", " SmithK", State::Filled, true},
+                    UserRow{"EndsInDir", "Nadir", State::Filled, true},
+                    UserRow{"Dir", "dir", State::Filled, true},
+                    UserRow{"DotInside", "a.b", State::Filled, true},
+                    UserRow{"EightBit", "M\xfcller", State::Filled, true},
+                    UserRow{"Nested", "Group\\SmithK", State::Filled, true},
+                    UserRow{"TrailingBackslash", "SmithK\\", State::Filled, true},
+                    UserRow{"SameAsAnotherUser", "SmithJ", State::Filled, true},
+                    UserRow{"Empty", "", State::Filled, false},
+                    UserRow{"Dot", ".", State::Filled, true,
+                            "the user folder \".\" is the core folder, as the empty name is"},
+                    UserRow{"DotDot", "..", State::Filled, true,
+                            "the user folder \"..\" is the core folder's parent"},
+                    UserRow{"ParentThenOther", "..\\Outside", State::Filled, true,
+                            "the user folder \"..\\Outside\" lies outside the core folder"}),
+    [](const testing::TestParamInfo<UserRow>& info) { return std::string(info.param.name); });
+
+} // namespace
