@@ -5,6 +5,7 @@
 // never called.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,25 @@ requires requires(Row row) {
 }
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.function << " answering " << row.code;
+    if constexpr (requires { row.count; }) {
+        if (row.count)
+            *out << ", reporting the count " << *row.count;
+    }
+}
+
+template <typename Row> palmsim::Fault FaultOf(const Row& row) {
+    if constexpr (requires { row.count; }) {
+        if (row.count)
+            return {.function = row.function, .count = row.count};
+    }
+    return {.function = row.function, .code = row.code};
 }
 
 template <typename Row> std::string RowName(const testing::TestParamInfo<Row>& info) {
+    if constexpr (requires { info.param.count; }) {
+        if (info.param.count)
+            return std::string(info.param.function) + "_Count" + std::to_string(*info.param.count);
+    }
     const int32_t code = info.param.code;
     return std::string(info.param.function) + "_" + (code < 0 ? "minus" : "") +
            std::to_string(code < 0 ? -int64_t(code) : code);
@@ -59,6 +76,7 @@ struct RunRow {
     Lines log;  // the run's log lines
     Lines left; // the queue keys that stay
     int32_t code = 0;
+    std::optional<uint32_t> count{}; // instead of a code: the call works but reports this count
 };
 
 const Lines kInstalled = {"book.pdb installed to /Palm/Launcher",
@@ -70,7 +88,7 @@ class RunWithFailingFunction : public FaultScenario, public testing::WithParamIn
 
 TEST_P(RunWithFailingFunction, EndsAsTheContractSaysAndLosesNothing) {
     const RunRow& row = GetParam();
-    world.faults = {{.function = row.function, .code = row.code}};
+    world.faults = {FaultOf(row)};
     Apply();
     BeginScenario();
 
@@ -110,6 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
     })),
     RowName<RunRow>);
 
+// Counts beyond the room given are not trusted: the list keeps the length first reported, and
+// only the elements filled in are used.
+INSTANTIATE_TEST_SUITE_P(
+    WrongCount, RunWithFailingFunction,
+    testing::Values(RunRow{"VFSVolumeEnumerate", {kNoVolume}, {"DB1", "DB2", "DB3"}, 0, 0},
+                    RunRow{"VFSVolumeEnumerate", kInstalled, {"DB3"}, 0, 5}),
+    RowName<RunRow>);
+
 // A configuration of John Smith (an MMC slot and an SD slot; the saved media type "sdig") closed
 // with OK.
 struct ConfigureRow {
@@ -117,6 +143,7 @@ struct ConfigureRow {
     Lines cards; // what the card list shows
     int selection;
     int32_t code = 0;
+    std::optional<uint32_t> count{};
 };
 
 class ConfigureWithFailingFunction : public FaultScenario,
@@ -124,7 +151,7 @@ class ConfigureWithFailingFunction : public FaultScenario,
 
 TEST_P(ConfigureWithFailingFunction, EndsAsTheContractSaysAndLosesNothing) {
     const ConfigureRow& row = GetParam();
-    world.faults = {{.function = row.function, .code = row.code}};
+    world.faults = {FaultOf(row)};
     Apply();
     BeginScenario();
 
@@ -155,6 +182,17 @@ INSTANTIATE_TEST_SUITE_P(EachCode, ConfigureWithFailingFunction,
                          })),
                          RowName<ConfigureRow>);
 
+INSTANTIATE_TEST_SUITE_P(
+    WrongCount, ConfigureWithFailingFunction,
+    testing::Values(
+        ConfigureRow{"UmSlotGetSlotCount", {"MMC slot", "SD slot", "", "", ""}, 1, 0, 5},
+        ConfigureRow{"UmSlotGetSlotCount", {}, -1, 0, 0},
+        ConfigureRow{"UmSlotGetInfo", {"MMC slot", "SD slot"}, 1, 0, 5},
+        // Only the first reference is filled in: the second slot stays empty and no slot
+        // matches, so OK keeps the saved media type.
+        ConfigureRow{"UmSlotGetInfo", {"MMC slot", ""}, -1, 0, 1}),
+    RowName<ConfigureRow>);
+
 const Lines kRegistrationCalls = {"CmInstallCreator",     "CmSetCreatorName",
                                   "CmSetCreatorTitle",    "CmSetCreatorDirectory",
                                   "CmSetCreatorPriority", "CmSetCreatorInfo"};
@@ -169,7 +207,7 @@ class RegisterWithFailingFunction : public FaultScenario,
 
 TEST_P(RegisterWithFailingFunction, EndsAsTheContractSaysAndLosesNothing) {
     const RegisterRow& row = GetParam();
-    world.faults = {{.function = row.function, .code = row.code}};
+    world.faults = {FaultOf(row)};
     Apply();
     BeginScenario();
 
@@ -216,7 +254,7 @@ class UnregisterWithFailingFunction : public FaultScenario,
 
 TEST_P(UnregisterWithFailingFunction, EndsAsTheContractSaysAndLosesNothing) {
     const UnregisterRow& row = GetParam();
-    world.faults = {{.function = row.function, .code = row.code}};
+    world.faults = {FaultOf(row)};
     Apply();
     Registered();
     BeginScenario();
