@@ -34,6 +34,19 @@ bool IsPlainFolderName(std::string_view name) {
     return !onlyDotsAndSpaces; // also refuses the empty name
 }
 
+bool IsFolderInsideCore(std::string_view relative) {
+    if (!relative.empty() && (relative.back() == '\\' || relative.back() == '/'))
+        relative.remove_suffix(1);
+    for (;;) {
+        const size_t separator = relative.find_first_of("\\/");
+        if (!IsPlainFolderName(relative.substr(0, separator)))
+            return false;
+        if (separator == std::string_view::npos)
+            return true;
+        relative.remove_prefix(separator + 1);
+    }
+}
+
 std::string JoinFolder(std::string_view head, std::string_view tail) {
     std::string joined(head);
     if (!joined.empty() && joined.back() != '\\')

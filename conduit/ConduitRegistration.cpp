@@ -85,8 +85,9 @@ std::string UserFolderName(uint16_t index) {
 
 // Deletes <core>\<user>\<conduit folder> for every user. Whatever cannot be looked up is skipped:
 // one user, or the whole step. The conduit folder name comes from the registration and may be
-// empty or odd after a failed registration; unless it names one plain folder nothing is deleted,
-// and a user without a folder name is skipped, so that no user's own folder is ever deleted.
+// empty or odd after a failed registration; unless it names one plain folder nothing is deleted.
+// A user whose folder is empty or reaches outside the core folder ("." or "..\x") is skipped, so
+// that no folder but a user's own conduit folder is ever deleted.
 void RemoveUsersConduitFolders(const TpfgPalmComponent& component) {
     char core[kNameBuffer] = {};
     int32_t size = kNameRoom;
@@ -103,7 +104,7 @@ void RemoveUsersConduitFolders(const TpfgPalmComponent& component) {
     const int32_t users = UmGetUserCount();
     for (int32_t index = 0; index < users && index <= UINT16_MAX; ++index) {
         const std::string user = UserFolderName(static_cast<uint16_t>(index));
-        if (user.empty())
+        if (!IsFolderInsideCore(user))
             continue;
         // A folder that is missing or cannot be deleted is left; the next user is still done.
         DeleteFolderTree(JoinFolder(JoinFolder(TextIn(core), user), conduitFolderName));

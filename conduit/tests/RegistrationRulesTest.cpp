@@ -28,6 +28,21 @@ TEST(ConduitFolderName, OnlyOnePlainFolderBelowTheUsersFolderMayBeDeleted) {
     }
 }
 
+TEST(UserFolderName, OnlyFoldersInsideTheCoreFolderAreUsed) {
+    struct Case {
+        const char* relative;
+        bool inside;
+    };
+    for (const Case c :
+         {Case{"SmithJ", true}, Case{"SmithJ\\", true}, Case{"Group\\SmithJ", true},
+          Case{"Group/SmithJ", true}, Case{"Smith J", true}, Case{"", false}, Case{".", false},
+          Case{"..", false}, Case{"..\\Outside", false}, Case{"a\\..\\..\\b", false},
+          Case{"\\Palm", false}, Case{"C:\\Palm", false}, Case{"a\\\\b", false}, Case{"\\", false},
+          Case{"*", false}}) {
+        EXPECT_EQ(IsFolderInsideCore(c.relative), c.inside) << '"' << c.relative << '"';
+    }
+}
+
 TEST(ConduitFolderName, JoinAddsABackslashOnlyWhereOneIsMissing) {
     EXPECT_EQ(JoinFolder("C:\\Palm", "SmithJ"), "C:\\Palm\\SmithJ");
     EXPECT_EQ(JoinFolder("C:\\Palm\\", "SmithJ"), "C:\\Palm\\SmithJ");

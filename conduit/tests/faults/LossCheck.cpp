@@ -156,10 +156,9 @@ struct Layout {
     std::vector<std::string> cards;           // each volume's folder
     std::vector<std::string> conduitFolders;  // each user's "Slatefeed" folder inside the world
     std::map<std::string, uint32_t> settings; // each user's settings file, and the user
-    std::vector<std::string> knownFaultFolders;
 };
 
-Layout LayoutOf(const palmsim::World& world, const Allowance& allowance) {
+Layout LayoutOf(const palmsim::World& world) {
     const std::string root = Lower(FullPath(world.Folder())) + "\\";
     const auto relative = [&](const std::string& path) -> std::optional<std::string> {
         const std::string full = Lower(FullPath(path));
@@ -184,9 +183,6 @@ Layout LayoutOf(const palmsim::World& world, const Allowance& allowance) {
             layout.conduitFolders.push_back(*folder);
         layout.settings.emplace(*folder + "\\slatefeed.ini", user.id);
     }
-    for (const std::string& removal : allowance.knownFaultRemovals)
-        if (const auto folder = relative(removal))
-            layout.knownFaultFolders.push_back(*folder);
     return layout;
 }
 
@@ -241,7 +237,7 @@ LossCheck::LossCheck(const palmsim::World& world)
     : world_(world), before_(TakeTree(world.Folder())) {}
 
 std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
-    const Layout layout = LayoutOf(world_, allowance);
+    const Layout layout = LayoutOf(world_);
     const Tree after = TakeTree(world_.Folder());
     std::vector<std::string> losses;
 
@@ -254,8 +250,7 @@ std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
                            [&](const std::string& folder) { return Within(key, folder); });
     };
     const auto mayGo = [&](const std::string& key) {
-        return (allowance.conduitFoldersMayGo && within(key, layout.conduitFolders)) ||
-               within(key, layout.knownFaultFolders);
+        return allowance.conduitFoldersMayGo && within(key, layout.conduitFolders);
     };
 
     // The queues before and after, and what each deleted entry should have left on a card.

@@ -33,8 +33,6 @@ struct Allowance {
     // where a user's folder lies inside the core folder (not the core folder itself).
     bool conduitFoldersMayGo = false;
     std::set<uint32_t> setupRewritten{}; // users whose [Setup] keys a dialog's OK rewrote
-    // Folders (full paths) a row shows the conduit deleting by a known fault; not counted.
-    std::vector<std::string> knownFaultRemovals{};
 };
 
 class LossCheck {

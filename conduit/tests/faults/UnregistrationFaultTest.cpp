@@ -2,18 +2,12 @@
 // the other users' conduit folders go, the entry goes, DllUnregisterServer answers 0, and nothing
 // outside a user's "Slatefeed" folder is deleted, a user's folder being one inside the core
 // folder.
-//
-// Known fault, shown by the rows marked with it: the conduit skips a user whose folder name is
-// empty, because the join then names the core folder itself, whose "Slatefeed" folder is nobody's
-// conduit folder; but it takes "." (the core folder again), ".." (the core's parent) and
-// "..\Outside" (a folder beside the core) as folder names and deletes <core>\Slatefeed,
-// <core>\..\Slatefeed and <core>\..\Outside\Slatefeed. The rows assert what the conduit does
-// now and print a FAULT line; once the user's folder name is held to one plain folder name, as
-// the registered conduit folder name already is, they fail and are to be turned round.
+// A user whose folder name is empty, or reaches outside the core folder (".", "..",
+// "..\Outside"), is skipped: the join would name the core folder itself or a folder beside it,
+// whose "Slatefeed" folder is nobody's conduit folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -30,7 +24,6 @@ struct UserRow {
     std::string directory; // the third user's folder as userdata.dll names it
     State state;
     bool removed; // whether the third user's "Slatefeed" folder is gone afterwards
-    const char* knownFault = nullptr; // what the removal does wrong, for a row that shows it
 };
 
 void PrintTo(const UserRow& row, std::ostream* out) {
@@ -99,13 +92,7 @@ TEST_P(UnregisterWithOddUser, OtherUsersFoldersGoAndNothingElse) {
     EXPECT_FALSE(Exists(ConduitFolder(kDoe)));
     const std::string oddConduitFolder = FullPath(OddUserFolder() + "\\Slatefeed");
     EXPECT_EQ(Exists(oddConduitFolder), !row.removed);
-    fault_table::Allowance allowance{.conduitFoldersMayGo = true};
-    if (row.knownFault != nullptr) {
-        std::cout << "[ FAULT    ] unregistration deleted " << oddConduitFolder << ": "
-                  << row.knownFault << "\n";
-        allowance.knownFaultRemovals = {oddConduitFolder};
-    }
-    ExpectNothingLost(allowance);
+    ExpectNothingLost({.conduitFoldersMayGo = true});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,12 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UserRow{"TrailingBackslash", "SmithK\\", State::Filled, true},
                     UserRow{"SameAsAnotherUser", "SmithJ", State::Filled, true},
                     UserRow{"Empty", "", State::Filled, false},
-                    UserRow{"Dot", ".", State::Filled, true,
-                            "the user folder \".\" is the core folder, as the empty name is"},
-                    UserRow{"DotDot", "..", State::Filled, true,
-                            "the user folder \"..\" is the core folder's parent"},
-                    UserRow{"ParentThenOther", "..\\Outside", State::Filled, true,
-                            "the user folder \"..\\Outside\" lies outside the core folder"}),
+                    UserRow{"Dot", ".", State::Filled, false},
+                    UserRow{"DotDot", "..", State::Filled, false},
+                    UserRow{"ParentThenOther", "..\\Outside", State::Filled, false}),
     [](const testing::TestParamInfo<UserRow>& info) { return std::string(info.param.name); });
 
 } // namespace
