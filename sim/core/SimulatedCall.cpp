@@ -65,8 +65,8 @@ uint32_t SimulatedCall::CountCalls() const {
 }
 
 const Fault* SimulatedCall::FindFault() {
-    const WorldSpec& spec = world_->spec;
-    const bool killSwitch = spec.killAfterFilePut != 0 && function_ == "VFSFilePut";
+    const WorldDescription& description = world_->description;
+    const bool killSwitch = description.killAfterFilePut != 0 && function_ == "VFSFilePut";
     bool counted = false;
     const auto callNumber = [&] {
         if (!counted) {
@@ -77,7 +77,7 @@ const Fault* SimulatedCall::FindFault() {
     };
     if (killSwitch)
         callNumber();
-    for (const Fault& fault : spec.faults) {
+    for (const Fault& fault : description.faults) {
         if (!EqualsNoCase(fault.function, function_))
             continue;
         if (fault.call != 0 && fault.call != callNumber())
@@ -156,7 +156,7 @@ bool AttachLibrary(void* module, const char* library) {
     bool load = true;
     try {
         const WorldContext world = WorldContext::Load(WorldContext::CurrentFolder());
-        for (const std::string& absent : world.spec.absentLibraries)
+        for (const std::string& absent : world.description.absentLibraries)
             load = load && !EqualsNoCase(absent, library);
         line += load ? "1" : "0 absent=1";
     } catch (const WorldInvalid&) {

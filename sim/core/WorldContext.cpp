@@ -23,7 +23,7 @@ WorldContext WorldContext::Load(std::string folder) {
     WorldContext world;
     world.folder = std::move(folder);
     if (std::optional<std::string> text = ReadWholeFile(world.Path(kWorldFile)))
-        world.spec = ParseWorldFile(*text);
+        world.description = ParseWorldFile(*text);
     return world;
 }
 
@@ -32,7 +32,7 @@ std::string WorldContext::Path(std::string_view name) const {
 }
 
 std::string WorldContext::CoreFolder() const {
-    return ResolveIn(folder, spec.corePath);
+    return ResolveIn(folder, description.corePath);
 }
 
 std::string WorldContext::VolumeFolder(const Volume& volume) const {
@@ -41,14 +41,14 @@ std::string WorldContext::VolumeFolder(const Volume& volume) const {
 }
 
 const User* WorldContext::FindUser(uint32_t id) const {
-    for (const User& user : spec.users)
+    for (const User& user : description.users)
         if (user.id == id)
             return &user;
     return nullptr;
 }
 
 const Volume* WorldContext::FindVolume(uint16_t ref) const {
-    for (const Volume& volume : spec.volumes)
+    for (const Volume& volume : description.volumes)
         if (volume.ref == ref)
             return &volume;
     return nullptr;

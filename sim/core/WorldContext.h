@@ -10,7 +10,7 @@ namespace palmsim {
 
 struct WorldContext {
     std::string folder;
-    WorldSpec spec;
+    WorldDescription description;
 
     // The folder named by PALMSIM_WORLD, else the folder of the calling simulated DLL.
     static std::string CurrentFolder();

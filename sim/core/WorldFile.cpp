@@ -92,9 +92,9 @@ std::string Decimal(int64_t value) {
 
 } // namespace
 
-WorldSpec ParseWorldFile(std::string_view text) {
+WorldDescription ParseWorldFile(std::string_view text) {
     const IniDocument doc = IniDocument::Parse(text);
-    WorldSpec world;
+    WorldDescription world;
     if (const IniSection* desktop = doc.Find("Desktop"))
         world.corePath = SectionReader(*desktop).Text("CorePath");
 
@@ -139,7 +139,7 @@ WorldSpec ParseWorldFile(std::string_view text) {
     return world;
 }
 
-std::string FormatWorldFile(const WorldSpec& world) {
+std::string FormatWorldFile(const WorldDescription& world) {
     IniDocument doc;
     doc.Add("Desktop").Add("CorePath", world.corePath);
     for (const User& user : world.users) {

@@ -10,7 +10,7 @@
 
 namespace palmsim {
 
-struct WorldSpec {
+struct WorldDescription {
     std::string corePath; // as written; empty: the world folder
     std::vector<User> users;
     std::vector<Slot> slots;
@@ -26,7 +26,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-WorldSpec ParseWorldFile(std::string_view text); // throws WorldInvalid
-std::string FormatWorldFile(const WorldSpec& world);
+WorldDescription ParseWorldFile(std::string_view text); // throws WorldInvalid
+std::string FormatWorldFile(const WorldDescription& world);
 
 } // namespace palmsim

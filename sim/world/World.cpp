@@ -39,13 +39,13 @@ std::string FreshTemporaryFolder() {
 WorldContext ContextOf(const World& world) {
     WorldContext context;
     context.folder = world.Folder();
-    context.spec.corePath = world.corePath;
-    context.spec.users = world.users;
-    context.spec.slots = world.slots;
-    context.spec.volumes = world.volumes;
-    context.spec.faults = world.faults;
-    context.spec.absentLibraries = world.absentLibraries;
-    context.spec.killAfterFilePut = world.killAfterFilePut;
+    context.description.corePath = world.corePath;
+    context.description.users = world.users;
+    context.description.slots = world.slots;
+    context.description.volumes = world.volumes;
+    context.description.faults = world.faults;
+    context.description.absentLibraries = world.absentLibraries;
+    context.description.killAfterFilePut = world.killAfterFilePut;
     return context;
 }
 
@@ -75,7 +75,7 @@ std::string World::Path(std::string_view name) const {
 
 void World::Save() const {
     const WorldContext context = ContextOf(*this);
-    WriteWholeFile(Path(kWorldFile), FormatWorldFile(context.spec));
+    WriteWholeFile(Path(kWorldFile), FormatWorldFile(context.description));
     MakeFolders(context.CoreFolder());
     for (const User& user : users)
         if (!user.directory.empty())
@@ -92,14 +92,14 @@ void World::Load() {
     const std::optional<std::string> text = ReadWholeFile(Path(kWorldFile));
     if (!text)
         throw std::runtime_error("no world file in " + folder_);
-    WorldSpec spec = ParseWorldFile(*text);
-    corePath = std::move(spec.corePath);
-    users = std::move(spec.users);
-    slots = std::move(spec.slots);
-    volumes = std::move(spec.volumes);
-    faults = std::move(spec.faults);
-    absentLibraries = std::move(spec.absentLibraries);
-    killAfterFilePut = spec.killAfterFilePut;
+    WorldDescription description = ParseWorldFile(*text);
+    corePath = std::move(description.corePath);
+    users = std::move(description.users);
+    slots = std::move(description.slots);
+    volumes = std::move(description.volumes);
+    faults = std::move(description.faults);
+    absentLibraries = std::move(description.absentLibraries);
+    killAfterFilePut = description.killAfterFilePut;
 }
 
 void World::Activate() const {

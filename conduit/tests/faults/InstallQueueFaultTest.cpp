@@ -39,10 +39,10 @@ std::string Replaced(std::string text, const std::string& desktop) {
 
 class QueueUnderFaults : public FaultScenario, public testing::WithParamInterface<QueueRow> {
 protected:
-    std::string Entry(const std::string& spec) {
-        const size_t colon = spec.find(':');
-        const std::string kind = spec.substr(0, colon);
-        const std::string value = spec.substr(colon + 1);
+    std::string Entry(const std::string& plan) {
+        const size_t colon = plan.find(':');
+        const std::string kind = plan.substr(0, colon);
+        const std::string value = plan.substr(colon + 1);
         if (kind == "file")
             return Source(value);
         if (kind == "missing") {

@@ -18,7 +18,7 @@ constexpr LibraryCodes kCodes{um::kWorldInvalid, um::kWorldInvalid};
 
 std::vector<const Slot*> SlotsOf(const WorldContext& world, uint32_t userId) {
     std::vector<const Slot*> slots;
-    for (const Slot& slot : world.spec.slots)
+    for (const Slot& slot : world.description.slots)
         if (slot.userId == userId)
             slots.push_back(&slot);
     return slots;
@@ -37,7 +37,8 @@ extern "C" {
 
 int32_t __stdcall UmGetUserCount() {
     SimulatedCall call("UmGetUserCount", kCodes);
-    return call.Run([&](const WorldContext& world) { return int32_t(world.spec.users.size()); });
+    return call.Run(
+        [&](const WorldContext& world) { return int32_t(world.description.users.size()); });
 }
 
 int32_t __stdcall UmGetUserID(uint16_t index, uint32_t* userId) {
@@ -46,9 +47,9 @@ int32_t __stdcall UmGetUserID(uint16_t index, uint32_t* userId) {
     return call.Run([&](const WorldContext& world) {
         if (userId == nullptr)
             return um::kBadArgument;
-        if (index >= world.spec.users.size())
+        if (index >= world.description.users.size())
             return um::kBadIndex;
-        *userId = world.spec.users[index].id;
+        *userId = world.description.users[index].id;
         call.OutputNumber("userId", *userId);
         return 0;
     });

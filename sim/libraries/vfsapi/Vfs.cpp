@@ -59,7 +59,7 @@ int32_t __cdecl VFSVolumeEnumerate(uint16_t* count, uint16_t* volumeRefs) {
     return call.Run([&](const WorldContext& world) {
         if (count == nullptr)
             return vfs::kBadArgument;
-        const std::vector<Volume>& volumes = world.spec.volumes;
+        const std::vector<Volume>& volumes = world.description.volumes;
         int32_t result = 0;
         std::vector<int64_t> written;
         if (volumeRefs == nullptr) {
@@ -155,8 +155,8 @@ int32_t __cdecl VFSFilePut(uint16_t volumeRef, const char* cardPath, const char*
     });
     // The crash switch: the copy and its journal line are complete, nothing else runs.
     const WorldContext* world = call.World();
-    if (world && world->spec.killAfterFilePut != 0 &&
-        call.CallNumber() == world->spec.killAfterFilePut)
+    if (world && world->description.killAfterFilePut != 0 &&
+        call.CallNumber() == world->description.killAfterFilePut)
         TerminateProcess(GetCurrentProcess(), kExitCodeKilled);
     return result;
 }
