@@ -43,20 +43,6 @@ void WriteBytes(const std::string& path, const std::string& content) {
     ASSERT_EQ(written, content.size()) << path;
 }
 
-std::optional<std::string> ReadBytes(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        content.append(buffer, got);
-    CloseHandle(file);
-    return content;
-}
-
 void FaultScenario::SetUp() {
     world.users = {{.name = "John Smith", .id = kSmith, .directory = "SmithJ"},
                    {.name = "Jane Doe", .id = kDoe, .directory = "DoeJ"}};

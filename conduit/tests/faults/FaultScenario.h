@@ -102,4 +102,4 @@ private:
 
 // The files a row reads back, through the ANSI functions (8-bit names as the conduit sees them).
 void WriteBytes(const std::string& path, const std::string& content);
-std::optional<std::string> ReadBytes(const std::string& path);
+using fault_table::ReadBytes;

@@ -27,21 +27,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The whole file through the ANSI functions, so that 8-bit names work as the conduit sees them.
-std::optional<std::string> ReadWhole(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        content.append(buffer, got);
-    CloseHandle(file);
-    return content;
-}
-
 void Walk(const std::string& folder, const std::string& relative, Tree& tree) {
     WIN32_FIND_DATAA found{};
     const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -57,7 +42,7 @@ void Walk(const std::string& folder, const std::string& relative, Tree& tree) {
             tree[key] = std::nullopt;
             Walk(path, key, tree);
         } else {
-            tree[key] = ReadWhole(path).value_or("<unreadable>");
+            tree[key] = ReadBytes(path).value_or("<unreadable>");
         }
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -193,6 +178,20 @@ const std::string* FileIn(const Tree& tree, const std::string& key) {
 
 } // namespace
 
+std::optional<std::string> ReadBytes(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::string content;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        content.append(buffer, got);
+    CloseHandle(file);
+    return content;
+}
+
 Tree TakeTree(const std::string& root) {
     Tree tree;
     Walk(root, "", tree);
@@ -264,10 +263,10 @@ std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
         const std::vector<std::string> queueAfter =
             now ? QueueLines(*now) : std::vector<std::string>{};
         for (const std::string& entry : queueBefore)
-            if (const auto content = ReadWhole(SourceOf(entry)))
+            if (const auto content = ReadBytes(SourceOf(entry)))
                 queuedSources[CardName(entry)].push_back(*content);
         for (const std::string& entry : queueAfter)
-            if (ReadWhole(SourceOf(entry)))
+            if (ReadBytes(SourceOf(entry)))
                 waiting.insert(CardName(entry));
         if (before == nullptr)
             continue;
@@ -279,7 +278,7 @@ std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
 
         const std::vector<std::string> deleted = Missing(queueBefore, queueAfter);
         for (const std::string& entry : deleted) {
-            const std::optional<std::string> source = ReadWhole(SourceOf(entry));
+            const std::optional<std::string> source = ReadBytes(SourceOf(entry));
             const bool onACard =
                 source && std::any_of(after.begin(), after.end(), [&](const auto& item) {
                     return item.second && *item.second == *source && onCard(item.first) &&

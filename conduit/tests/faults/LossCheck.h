@@ -54,4 +54,8 @@ std::vector<std::string> ProfileLines(const std::string& text);
 // The "key=value" lines of the [InstallToSlot] sections, in file order.
 std::vector<std::string> QueueLines(const std::string& text);
 
+// A whole file read through the ANSI functions, so that 8-bit names work as the conduit sees
+// them; nothing when it cannot be opened.
+std::optional<std::string> ReadBytes(const std::string& path);
+
 } // namespace fault_table
