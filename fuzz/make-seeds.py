@@ -1,17 +1,15 @@
 #!/usr/bin/env python3
 """Writes a fuzz target's seed corpus: every input is a zero control prefix plus a document.
 
-usage: make-seeds.py TARGET OUTDIR SEEDDIR CORPUSDIR
-  fuzz_tagsift: the committed HTML samples in SEEDDIR/html
-  fuzz_docsift: generated WordPerfect documents covering every code range, plus the real
-                documents under CORPUSDIR/wpd when that folder exists (read in place)
+usage: make-seeds.py KIND CONTROL OUTDIR SEEDDIR CORPUSDIR [HTML...]
+  KIND html: the committed HTML samples in SEEDDIR/html and the HTML files given
+  KIND wpd:  generated WordPerfect documents covering every code range, plus the real
+             documents under CORPUSDIR/wpd when that folder exists (read in place)
+  CONTROL:   the length of the target's control prefix, in bytes
 """
 import os
 import struct
 import sys
-
-CONTROL = bytes(16)
-
 
 def wpd(codes, packet_name=None, declared_extra=0, doc_offset=0x600):
     """A minimal WordPerfect document: header, index area, optional type-6 packet, codes."""
@@ -58,14 +56,15 @@ def wpd_seeds():
 
 
 def main():
-    target, outdir, seeddir, corpusdir = sys.argv[1:5]
+    kind, control, outdir, seeddir, corpusdir = sys.argv[1:6]
     os.makedirs(outdir, exist_ok=True)
     seeds = []
-    if target == "fuzz_tagsift":
+    if kind == "html":
         htmldir = os.path.join(seeddir, "html")
-        for name in sorted(os.listdir(htmldir)):
-            with open(os.path.join(htmldir, name), "rb") as f:
-                seeds.append((name, f.read()))
+        paths = [os.path.join(htmldir, name) for name in sorted(os.listdir(htmldir))]
+        for path in paths + sys.argv[6:]:
+            with open(path, "rb") as f:
+                seeds.append((os.path.basename(path), f.read()))
     else:
         seeds.extend(wpd_seeds())
         realdir = os.path.join(corpusdir, "wpd")
@@ -75,10 +74,10 @@ def main():
                 if name.endswith((".wpd", ".wp", ".wpt")) and os.path.getsize(path) <= 200000:
                     with open(path, "rb") as f:
                         seeds.append((name, f.read()))
+    prefix = bytes(int(control))
     for name, data in seeds:
         with open(os.path.join(outdir, name + ".seed"), "wb") as f:
-            f.write(CONTROL + data)
-
+            f.write(prefix + data)
 
 if __name__ == "__main__":
     main()
