@@ -5,7 +5,8 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: deps native win32 native-asan fuzz-build test test-native test-win32 test-asan test-fuzz \
+.PHONY: deps native win32 win64 native-asan fuzz-build test test-native test-win32 test-win64 \
+	test-asan test-fuzz \
 	demo fuzz bench dist clean
 
 FUZZ_SECONDS ?= 180
@@ -20,6 +21,10 @@ native: deps
 win32: deps
 	@cmake --preset win32 >/dev/null
 	@cmake --build --preset win32 -j $(JOBS)
+
+win64: deps
+	@cmake --preset win64 >/dev/null
+	@cmake --build --preset win64 -j $(JOBS)
 
 native-asan: deps
 	@cmake --preset native-asan >/dev/null
@@ -38,6 +43,10 @@ test-win32: win32
 	@echo "== win32 test suite (under Wine) =="
 	@ctest --preset win32 -j $(JOBS)
 
+test-win64: win64
+	@echo "== win64 test suite: the filters and their hosts (under 64-bit Wine) =="
+	@ctest --preset win64 -j $(JOBS)
+
 test-asan: native-asan
 	@echo "== native test suite under AddressSanitizer and UndefinedBehaviorSanitizer =="
 	@ctest --preset native-asan -j $(JOBS)
@@ -47,12 +56,13 @@ test-fuzz: fuzz-build
 	@ctest --preset fuzz -j $(JOBS)
 
 # Runs every suite even when one fails, so each summary is shown; fails when any does.
-test: native win32
+test: native win32 win64
 	@status=0; \
 	$(MAKE) --no-print-directory test-native || status=1; \
 	$(MAKE) --no-print-directory test-asan || status=1; \
 	$(MAKE) --no-print-directory test-fuzz || status=1; \
 	$(MAKE) --no-print-directory test-win32 || status=1; \
+	$(MAKE) --no-print-directory test-win64 || status=1; \
 	exit $$status
 
 # Fuzzes each plug-in for FUZZ_SECONDS (default 180) and prints executions, coverage and crashes.
@@ -74,11 +84,14 @@ bench: deps
 	@if [ "$(BENCH_CONDUIT)" != 0 ]; then python3 bench/conduit/run-conduit-bench.py; fi
 
 # The release package dist/slatefeed-<version>.zip: Slatefeed.dll, Tagsift.dll and Docsift.dll of
-# the win32 build, the install guide (docs/INSTALL.md) and the filters' interface header.
+# the win32 build, the two filters of the win64 build under x64/, the install guide
+# (docs/INSTALL.md) and the filters' interface header.
 dist: deps
 	@cmake --preset win32 >/dev/null
 	@cmake --build --preset win32 -j $(JOBS) --target Slatefeed tagsift docsift >/dev/null
-	@python3 tools/make-dist.py build/win32 dist
+	@cmake --preset win64 >/dev/null
+	@cmake --build --preset win64 -j $(JOBS) --target tagsift docsift >/dev/null
+	@python3 tools/make-dist.py build/win32 dist build/win64
 
 clean:
 	rm -rf build
