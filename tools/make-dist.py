@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Packs the release: dist/slatefeed-<version>.zip with the three DLLs of a win32 build, the
-install guide with its picture of the settings dialog and the filters' interface header, all in
-one folder slatefeed-<version>/.
+"""Packs the release: dist/slatefeed-<version>.zip with the three DLLs of a win32 build, the two
+filter DLLs of a win64 build under x64/, the install guide with its picture of the settings
+dialog and the filters' interface header, all in one folder slatefeed-<version>/.
 
 The version is the conduit's file version from conduit/Slatefeed.rc, so the package is named for
-what the DLL says it is. Usage: tools/make-dist.py [BUILD] [OUTPUT_FOLDER]
-(defaults build/win32 and dist).
+what the DLL says it is. Usage: tools/make-dist.py [BUILD] [OUTPUT_FOLDER] [BUILD64]
+(defaults build/win32, dist and build/win64).
 """
 
 import re
@@ -17,6 +17,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 DLLS = ["Slatefeed.dll", "Tagsift.dll", "Docsift.dll"]
+# The conduit is loaded by the 32-bit HotSync Manager only; the filters also by 64-bit hosts.
+DLLS64 = ["Tagsift.dll", "Docsift.dll"]
 
 
 def version() -> str:
@@ -55,6 +57,7 @@ def windows_text(path: Path) -> bytes:
 def main() -> None:
     build = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build" / "win32"
     out_folder = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "dist"
+    build64 = Path(sys.argv[3]) if len(sys.argv) > 3 else ROOT / "build" / "win64"
     name = f"slatefeed-{version()}"
 
     members = {}
@@ -64,6 +67,12 @@ def main() -> None:
         if not path.is_file():
             sys.exit(f"make-dist: {path} is missing; build the win32 preset first")
         members[dll] = release_copy(path, strip)
+    strip64 = strip_tool(build64)
+    for dll in DLLS64:
+        path = build64 / "bin" / dll
+        if not path.is_file():
+            sys.exit(f"make-dist: {path} is missing; build the win64 preset first")
+        members[f"x64/{dll}"] = release_copy(path, strip64)
     members["INSTALL.md"] = windows_text(ROOT / "docs" / "INSTALL.md")
     members["settings-dialog.png"] = (ROOT / "docs" / "settings-dialog.png").read_bytes()
     members["FilteredStream.h"] = windows_text(ROOT / "filters" / "common" / "FilteredStream.h")
@@ -75,7 +84,7 @@ def main() -> None:
             package.writestr(f"{name}/{member}", data)
     print(f"make-dist: {archive}")
     for member, data in members.items():
-        print(f"  {name}/{member:20} {len(data):9,} bytes")
+        print(f"  {name}/{member:24} {len(data):9,} bytes")
 
 
 if __name__ == "__main__":
