@@ -65,7 +65,9 @@ test: native win32 win64
 	$(MAKE) --no-print-directory test-win64 || status=1; \
 	exit $$status
 
-# Fuzzes each plug-in for FUZZ_SECONDS (default 180) and prints executions, coverage and crashes.
+# Fuzzes every target (each filter's plug-in and lockstep targets, one per forced fast path) for
+# FUZZ_SECONDS (default 180), side by side on FUZZ_CORES cores (default all), and prints each
+# one's executions, coverage and crashes; FUZZ_MAX_LEN bounds the inputs (tools/fuzz-run).
 fuzz: fuzz-build
 	@tools/fuzz-run $(FUZZ_SECONDS)
 
