@@ -6,7 +6,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: deps native win32 win64 native-asan fuzz-build test test-native test-win32 test-win64 \
-	test-asan test-fuzz \
+	test-asan test-fuzz test-python \
 	demo fuzz bench dist clean
 
 FUZZ_SECONDS ?= 180
@@ -55,6 +55,12 @@ test-fuzz: fuzz-build
 	@echo "== short fuzz runs over the seed corpora =="
 	@ctest --preset fuzz -j $(JOBS)
 
+# The Python package over the native plug-ins, with Debian's Python (which owns Dask).
+test-python: native
+	@echo "== Python package tests =="
+	@SLATEFEED_NATIVE_BUILD=$(CURDIR)/build/native /usr/bin/python3 -m unittest discover \
+		-s python/tests -t python
+
 # Runs every suite even when one fails, so each summary is shown; fails when any does.
 test: native win32 win64
 	@status=0; \
@@ -63,6 +69,7 @@ test: native win32 win64
 	$(MAKE) --no-print-directory test-fuzz || status=1; \
 	$(MAKE) --no-print-directory test-win32 || status=1; \
 	$(MAKE) --no-print-directory test-win64 || status=1; \
+	$(MAKE) --no-print-directory test-python || status=1; \
 	exit $$status
 
 # Fuzzes every target (each filter's plug-in and lockstep targets, one per forced fast path) for

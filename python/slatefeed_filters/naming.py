@@ -1,0 +1,71 @@
+"""The output names of a conversion into a folder, as `siftcat -o DIR -r` gives them.
+
+A file argument gives <stem>.txt (stem: the name without its last extension; a name without one
+keeps its name). A file found by walking a folder argument gives its path relative to that
+folder with the last extension replaced by .txt. Folders are walked in byte order of names,
+arguments taken in the order given. A name already taken by an earlier input becomes
+<stem>-2.txt, <stem>-3.txt, ... (the first free one). Names compare exactly, except on Windows,
+where they compare case-insensitively.
+"""
+import os
+
+
+def _sort_key(entry):
+    return os.fsencode(entry.name)
+
+
+def walk(folder):
+    """Yields (path, relative path) for each file under `folder`, in byte order of names at
+    every level; links to folders are not followed."""
+    def visit(path, prefix):
+        with os.scandir(path) as listing:
+            entries = sorted(listing, key=_sort_key)
+        for entry in entries:
+            relative = prefix + entry.name
+            if entry.is_dir(follow_symlinks=False):
+                yield from visit(entry.path, relative + "/")
+            elif entry.is_file():
+                yield entry.path, relative
+    yield from visit(folder, "")
+
+
+def _text_name(relative):
+    folder, slash, name = relative.rpartition("/")
+    return folder + slash + os.path.splitext(name)[0]
+
+
+class OutputNames:
+    """Hands out output names (relative, with "/" between folders) in input order."""
+
+    def __init__(self, case_insensitive=None):
+        if case_insensitive is None:
+            case_insensitive = os.name == "nt"
+        self._fold = str.casefold if case_insensitive else (lambda name: name)
+        self._taken = set()
+
+    def take(self, relative):
+        """The output name for an input whose path relative to its argument is `relative` (its
+        bare file name for a file argument)."""
+        stem = _text_name(relative)
+        candidate = stem + ".txt"
+        number = 1
+        while self._fold(candidate) in self._taken:
+            number += 1
+            candidate = f"{stem}-{number}.txt"
+        self._taken.add(self._fold(candidate))
+        return candidate
+
+
+def plan(arguments, wanted=lambda path: True, case_insensitive=None):
+    """(input path, output name, from a folder walk) for every input, in order. Files found in
+    folders are taken only when `wanted(path)`; file arguments always are."""
+    names = OutputNames(case_insensitive)
+    planned = []
+    for argument in arguments:
+        if os.path.isdir(argument):
+            for path, relative in walk(argument):
+                if wanted(path):
+                    planned.append((path, names.take(relative), True))
+        else:
+            planned.append((argument, names.take(os.path.basename(argument)), False))
+    return planned

@@ -1,0 +1,66 @@
+"""Output names of a conversion into a folder, as siftcat -o DIR -r gives them."""
+import os
+import tempfile
+import unittest
+from pathlib import Path
+
+from tests import support  # noqa: F401 - puts the package on the path
+from slatefeed_filters.naming import OutputNames, plan
+
+
+class Names(unittest.TestCase):
+    def test_names_in_order(self):
+        # (case, inputs' names relative to their argument in input order, names expected)
+        cases = [
+            ("last extension replaced", ["page.html", "a.b.wpd", "sub/x.htm"],
+             ["page.txt", "a.b.txt", "sub/x.txt"]),
+            ("no extension keeps its name", ["README", ".hidden", "sub/notes"],
+             ["README.txt", ".hidden.txt", "sub/notes.txt"]),
+            ("a taken name gets the first free number", ["a.html", "a.htm", "a.wpd", "a-2.wpd"],
+             ["a.txt", "a-2.txt", "a-3.txt", "a-2-2.txt"]),
+            ("folders keep names apart", ["a.html", "sub/a.html", "sub/a.htm"],
+             ["a.txt", "sub/a.txt", "sub/a-2.txt"]),
+            ("a text file keeps its name", ["a.txt", "a.html"], ["a.txt", "a-2.txt"]),
+            ("case matters", ["A.html", "a.html"], ["A.txt", "a.txt"]),
+        ]
+        for case, inputs, expected in cases:
+            with self.subTest(case):
+                names = OutputNames(case_insensitive=False)
+                self.assertEqual([names.take(name) for name in inputs], expected)
+
+    def test_case_insensitive_as_on_windows(self):
+        names = OutputNames(case_insensitive=True)
+        taken = [names.take(name) for name in ("A.html", "a.htm", "SUB/b.html", "sub/B.wpd")]
+        self.assertEqual(taken, ["A.txt", "a-2.txt", "SUB/b.txt", "sub/B-2.txt"])
+
+
+class Plan(unittest.TestCase):
+    def test_arguments_in_order_folders_in_byte_order(self):
+        with tempfile.TemporaryDirectory() as work:
+            root = Path(work)
+            for name in ("tree/b.html", "tree/a/z.html", "tree/a.html", "tree/B.htm",
+                         "tree/skip.png", "tree/\u00e9.html", "tree/a/deep/y.wpd", "x/page.html",
+                         "tree/e.html"):
+                (root / name).parent.mkdir(parents=True, exist_ok=True)
+                (root / name).write_bytes(b"")
+            if hasattr(os, "symlink"):
+                os.symlink(root / "tree", root / "tree" / "loop")  # not followed
+            wanted = lambda path: not path.endswith(".png")  # noqa: E731
+            planned = plan([str(root / "x" / "page.html"), str(root / "tree"),
+                            str(root / "tree" / "a.html")], wanted, case_insensitive=False)
+            got = [(os.path.relpath(path, work), name, walked) for path, name, walked in planned]
+        self.assertEqual(got, [
+            ("x/page.html", "page.txt", False),
+            ("tree/B.htm", "B.txt", True),
+            ("tree/a/deep/y.wpd", "a/deep/y.txt", True),
+            ("tree/a/z.html", "a/z.txt", True),
+            ("tree/a.html", "a.txt", True),
+            ("tree/b.html", "b.txt", True),
+            ("tree/e.html", "e.txt", True),
+            ("tree/\u00e9.html", "\u00e9.txt", True),
+            ("tree/a.html", "a-2.txt", False),
+        ])
+
+
+if __name__ == "__main__":
+    unittest.main()
