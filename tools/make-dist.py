@@ -3,8 +3,8 @@
 filter DLLs of a win64 build under x64/, the install guide with its picture of the settings
 dialog and the filters' interface header, all in one folder slatefeed-<version>/.
 
-The version is the conduit's file version from conduit/Slatefeed.rc, so the package is named for
-what the DLL says it is. Usage: tools/make-dist.py [BUILD] [OUTPUT_FOLDER] [BUILD64]
+The version is the conduit's file version from conduit/shell/Slatefeed.rc, so the package is named
+for what the DLL says it is. Usage: tools/make-dist.py [BUILD] [OUTPUT_FOLDER] [BUILD64]
 (defaults build/win32, dist and build/win64).
 """
 
@@ -22,10 +22,10 @@ DLLS64 = ["Tagsift.dll", "Docsift.dll"]
 
 
 def version() -> str:
-    rc = (ROOT / "conduit" / "Slatefeed.rc").read_text()
+    rc = (ROOT / "conduit" / "shell" / "Slatefeed.rc").read_text()
     found = re.search(r"^FILEVERSION\s+(\d+),\s*(\d+),\s*(\d+),\s*\d+", rc, re.MULTILINE)
     if not found:
-        sys.exit("make-dist: no FILEVERSION in conduit/Slatefeed.rc")
+        sys.exit("make-dist: no FILEVERSION in conduit/shell/Slatefeed.rc")
     return ".".join(found.groups())
 
 

@@ -4,7 +4,7 @@
 The picture is computed from shapes only (no randomness), so running the script again gives the
 same bytes. It stays pale because the dialog draws its title and a bevel line over the top part.
 
-Usage: tools/make-logo.py [output.bmp]   (default: conduit/forms/logo.bmp next to this script)
+Usage: tools/make-logo.py [output.bmp]   (default: conduit/dialog/Logo.bmp next to this script)
 """
 import os
 import struct
@@ -98,7 +98,7 @@ def bmp_bytes():
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    default = os.path.join(here, "..", "conduit", "forms", "logo.bmp")
+    default = os.path.join(here, "..", "conduit", "dialog", "Logo.bmp")
     target = sys.argv[1] if len(sys.argv) > 1 else default
     with open(target, "wb") as out:
         out.write(bmp_bytes())

@@ -7,12 +7,12 @@
 #include <new>
 #include <windows.h>
 
-#include "ConduitErrors.h"
-#include "ConduitExports.h"
-#include "ConduitLifetime.h"
-#include "HotSyncPath.h"
 #include "SimulatedDesktop.h"
-#include "uConduit.h"
+#include "common/ConduitErrors.h"
+#include "desktop/HotSyncPath.h"
+#include "shell/ConduitExports.h"
+#include "shell/ConduitLifetime.h"
+#include "sync/uConduit.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TpfgCfgConduitInfo ValidInfo() {
 }
 
 TEST(ConduitWithoutComponent, EveryExportAnswersItsMissingComponentResult) {
-    ASSERT_EQ(TpfgPalmComponent::Find(), nullptr);
+    ASSERT_EQ(dmConduit, nullptr);
     EXPECT_EQ(DllRegisterServer(), 1);
     EXPECT_EQ(DllUnregisterServer(), E_FAIL);
     char name[16] = "untouched";
@@ -63,9 +63,9 @@ TEST(ConduitWithoutComponent, EveryExportAnswersItsMissingComponentResult) {
 }
 
 TEST(ConduitComponent, ChecksItsSettings) {
-    ASSERT_EQ(TpfgPalmComponent::Find(), nullptr);
+    ASSERT_EQ(dmConduit, nullptr);
     TpfgPalmComponent component;
-    EXPECT_EQ(TpfgPalmComponent::Find(), &component);
+    EXPECT_THROW(TpfgPalmComponent(), EConduitError);
     for (const auto& [text, version] :
          {std::pair{"0.3", 3}, std::pair{"1.2", 0x102}, std::pair{"255.255", 0xFFFF},
           std::pair{"007.010", 0x70A}}) {
@@ -108,7 +108,6 @@ protected:
 
 TEST_F(StartedConduit, DataModuleOwnsTheOneComponentWithTheConduitsSettings) {
     TpfgPalmComponent& palm = Palm();
-    EXPECT_EQ(TpfgPalmComponent::Find(), &palm);
     EXPECT_EQ(palm.ConduitName, "Slatefeed");
     EXPECT_EQ(palm.ConduitVersion(), "0.3");
     EXPECT_EQ(palm.Version(), 3);
@@ -123,7 +122,7 @@ TEST_F(StartedConduit, DataModuleOwnsTheOneComponentWithTheConduitsSettings) {
 
     EXPECT_THROW(TdmConduit(), EConduitError);
     EXPECT_THROW(TpfgPalmComponent(), EConduitError);
-    EXPECT_EQ(TpfgPalmComponent::Find(), &palm);
+    EXPECT_EQ(&Palm(), &palm);
 }
 
 TEST_F(StartedConduit, ConfigureConduitBuildsTheRecordAndCopiesTheAnswerBack) {

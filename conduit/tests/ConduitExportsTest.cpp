@@ -7,8 +7,9 @@
 #include <windows.h>
 
 #include "ConduitLibrary.h"
+#include "FormDriver.h"
 #include "SimulatedDesktop.h"
-#include "setup_dialog_driver.h"
+#include "dialog/SetupControlIds.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ namespace {
 // which cancels.
 setup_dialog_test::DialogWatcher CancelTheSettingsDialog() {
     return setup_dialog_test::DialogWatcher(
-        [](setup_dialog_test::DialogDriver& dialog) { dialog.PressCloseBox(); });
+        [](setup_dialog_test::DialogDriver& dialog) { dialog.PressCloseBox(); },
+        kSetupDialogCaption);
 }
 
 class ConduitExports : public SimulatedDesktopTest {

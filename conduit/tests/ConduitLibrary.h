@@ -6,8 +6,8 @@
 #include <vector>
 #include <windows.h>
 
-#include "ConduitExports.h"
 #include "MessageBoxWatcher.h"
+#include "shell/ConduitExports.h"
 
 class ConduitLibrary {
 public:

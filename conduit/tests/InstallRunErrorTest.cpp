@@ -6,11 +6,11 @@
 #include <cstring>
 #include <windows.h>
 
-#include "ConduitExports.h"
-#include "ConduitLifetime.h"
 #include "SimulatedDesktop.h"
 #include "TempFolder.h"
-#include "memorycard.h"
+#include "desktop/memorycard.h"
+#include "shell/ConduitExports.h"
+#include "shell/ConduitLifetime.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ConduitLibrary.h"
-#include "HostRecords.h"
 #include "SimulatedDesktop.h"
 #include "TempFolder.h"
+#include "component/HostRecords.h"
 
 class InstallRun : public SimulatedDesktopTest {
 protected:

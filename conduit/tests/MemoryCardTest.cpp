@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include "ConduitErrors.h"
-#include "ConduitLifetime.h"
 #include "SimulatedDesktop.h"
-#include "memorycard.h"
+#include "common/ConduitErrors.h"
+#include "desktop/memorycard.h"
+#include "shell/ConduitLifetime.h"
 
 namespace {
 

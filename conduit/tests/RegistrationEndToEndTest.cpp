@@ -13,11 +13,11 @@
 #include <vector>
 #include <windows.h>
 
-#include "ConduitExports.h"
 #include "ConduitLibrary.h"
 #include "MessageBoxWatcher.h"
 #include "SimulatedDesktop.h"
 #include "TempFolder.h"
+#include "shell/ConduitExports.h"
 
 namespace {
 

@@ -13,9 +13,10 @@
 #include <windows.h>
 
 #include "ConduitLibrary.h"
+#include "FormDriver.h"
 #include "SimulatedDesktop.h"
 #include "TempFolder.h"
-#include "setup_dialog_driver.h"
+#include "dialog/SetupControlIds.h"
 
 using setup_dialog_test::DialogDriver;
 using setup_dialog_test::DialogWatcher;
@@ -112,7 +113,7 @@ protected:
 
     // Opens the dialog through the export and runs the script against it while it is shown.
     Outcome Configure(Entry entry, std::function<void(DialogDriver&)> script) {
-        DialogWatcher watcher(std::move(script));
+        DialogWatcher watcher(std::move(script), kSetupDialogCaption);
         Outcome outcome;
         if (entry == Entry::CfgConduit) {
             TpfgCfgConduitInfo info;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "ConduitExports.h"
 #include "FaultTableSummary.h"
 #include "MessageBoxWatcher.h"
+#include "shell/ConduitExports.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ FaultScenario::Configure(uint32_t user,
                          std::function<void(setup_dialog_test::DialogDriver&)> script) {
     if (!script)
         script = [](setup_dialog_test::DialogDriver& dialog) { dialog.Click(SetupControl::bOK); };
-    setup_dialog_test::DialogWatcher watcher(std::move(script));
+    setup_dialog_test::DialogWatcher watcher(std::move(script), kSetupDialogCaption);
     TpfgCfgConduitInfo info;
     std::memset(&info, 0, sizeof info);
     info.StructVersion = 1;

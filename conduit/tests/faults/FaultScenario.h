@@ -23,10 +23,11 @@
 #include <windows.h>
 
 #include "ConduitLibrary.h"
-#include "HostRecords.h"
+#include "FormDriver.h"
 #include "LossCheck.h"
 #include "SimulatedDesktop.h"
-#include "setup_dialog_driver.h"
+#include "component/HostRecords.h"
+#include "dialog/SetupControlIds.h"
 
 class FaultScenario : public SimulatedDesktopTest {
 protected:

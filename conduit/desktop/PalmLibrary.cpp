@@ -1,0 +1,105 @@
+#include "PalmLibrary.h"
+
+#include <vector>
+
+#include "common/ConduitErrors.h"
+
+namespace {
+
+// Keeps Windows from showing its own error boxes while a library is looked for; the conduit
+// reports a missing library itself.
+class TQuietLoadScope {
+public:
+    TQuietLoadScope() {
+        SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &saved_);
+    }
+    ~TQuietLoadScope() { SetThreadErrorMode(saved_, nullptr); }
+    TQuietLoadScope(const TQuietLoadScope&) = delete;
+    TQuietLoadScope& operator=(const TQuietLoadScope&) = delete;
+
+private:
+    DWORD saved_ = 0;
+};
+
+} // namespace
+
+void* TEntryPointBase::Require() const {
+    if (address_ == nullptr)
+        throw EConduitError(std::string("Palm desktop function ") + name_ + " is not bound");
+    return address_;
+}
+
+bool TPalmLibrary::Load(const std::string& folder) {
+    Release();
+    const TQuietLoadScope quiet;
+    if (folder.empty()) {
+        handle_ = LoadLibraryA(fileName_);
+    } else {
+        // A library taken from a folder finds the libraries it depends on in that folder too.
+        const std::string path = folder + fileName_;
+        handle_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
+    if (handle_ == nullptr)
+        return false;
+    for (TEntryPointBase* entry : entries_)
+        entry->Bind(handle_);
+    return true;
+}
+
+void TPalmLibrary::Release() {
+    for (TEntryPointBase* entry : entries_)
+        entry->Reset();
+    if (handle_ != nullptr)
+        FreeLibrary(handle_);
+    handle_ = nullptr;
+}
+
+void TPalmLibrary::Unload(bool processExiting) {
+    if (!processExiting) {
+        Release();
+        return;
+    }
+    for (TEntryPointBase* entry : entries_)
+        entry->Reset();
+    handle_ = nullptr;
+}
+
+TCurrentFolderScope::TCurrentFolderScope(const std::string& folder) {
+    if (folder.empty())
+        return;
+    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    if (needed == 0)
+        return;
+    std::vector<char> buffer(needed + 1, '\0');
+    const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (length == 0 || length >= buffer.size())
+        return;
+    saved_.assign(buffer.data(), length);
+    switched_ = SetCurrentDirectoryA(folder.c_str()) != FALSE;
+}
+
+TCurrentFolderScope::~TCurrentFolderScope() {
+    if (switched_)
+        SetCurrentDirectoryA(saved_.c_str());
+}
+
+std::string ModuleFolder(HMODULE module) {
+    std::vector<char> buffer(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameA(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size()) {
+            std::string path(buffer.data(), length);
+            const auto end = path.find_last_of("\\/");
+            return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void ShowUnloadableLibrary(const char* fileName) {
+    const std::string text = std::string("Slatefeed was unable to load ") + fileName;
+    MessageBoxA(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR);
+}
