@@ -1,13 +1,17 @@
 # The two commands a newcomer needs:
 #   make demo   builds everything and runs the main job
-#   make test   builds both presets and runs every test
+#   make test   builds the presets and runs every test suite
 # Both install the Debian packages they need first.
 
 JOBS ?= $(shell nproc)
+export JOBS
 
-.PHONY: deps native win32 win64 native-asan fuzz-build test test-native test-win32 test-win64 \
-	test-asan test-fuzz test-python \
-	demo fuzz bench dist clean
+# Builds are quiet: tools/build prints one line per preset and keeps the output in
+# build/logs/PRESET-build.log, shown only when the build fails. Each test suite runs through
+# tools/run-suite, which keeps the full output in build/logs/NAME-test.log and prints one line
+# with the suite's summary, then the failed tests with their output.
+
+.PHONY: deps native win32 win64 native-asan fuzz-build demo fuzz bench dist clean
 
 FUZZ_SECONDS ?= 180
 
@@ -15,61 +19,56 @@ deps:
 	@tools/install-deps
 
 native: deps
-	@cmake --preset native >/dev/null
-	@cmake --build --preset native -j $(JOBS)
+	@tools/build native
 
 win32: deps
-	@cmake --preset win32 >/dev/null
-	@cmake --build --preset win32 -j $(JOBS)
+	@tools/build win32
 
 win64: deps
-	@cmake --preset win64 >/dev/null
-	@cmake --build --preset win64 -j $(JOBS)
+	@tools/build win64
 
 native-asan: deps
-	@cmake --preset native-asan >/dev/null
-	@cmake --build --preset native-asan -j $(JOBS)
+	@tools/build native-asan
 
 fuzz-build: deps
 	@tools/install-deps clang libclang-rt-14-dev
-	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+	@tools/build fuzz
+
+# The suites `make test` runs, in this order. A new suite is a target that builds what it needs
+# and calls tools/run-suite, added to this list.
+TEST_SUITES = test-native test-asan test-fuzz test-win32 test-win64 test-python
 
 test-native: native
-	@echo "== native test suite =="
-	@ctest --preset native -j $(JOBS)
-
-test-win32: win32
-	@echo "== win32 test suite (under Wine) =="
-	@ctest --preset win32 -j $(JOBS)
-
-test-win64: win64
-	@echo "== win64 test suite: the filters and their hosts (under 64-bit Wine) =="
-	@ctest --preset win64 -j $(JOBS)
+	@tools/run-suite native
 
 test-asan: native-asan
-	@echo "== native test suite under AddressSanitizer and UndefinedBehaviorSanitizer =="
-	@ctest --preset native-asan -j $(JOBS)
+	@tools/run-suite native-asan
 
+# Short fuzz runs over the seed corpora.
 test-fuzz: fuzz-build
-	@echo "== short fuzz runs over the seed corpora =="
-	@ctest --preset fuzz -j $(JOBS)
+	@tools/run-suite fuzz
+
+# The Win32 suite under Wine.
+test-win32: win32
+	@tools/run-suite win32
+
+# The Win64 suite (the filters and their hosts) under 64-bit Wine.
+test-win64: win64
+	@tools/run-suite win64
 
 # The Python package over the native plug-ins, with Debian's Python (which owns Dask).
 test-python: native
-	@echo "== Python package tests =="
-	@SLATEFEED_NATIVE_BUILD=$(CURDIR)/build/native /usr/bin/python3 -m unittest discover \
-		-s python/tests -t python
+	@SLATEFEED_NATIVE_BUILD=$(CURDIR)/build/native tools/run-suite python -- \
+		/usr/bin/python3 -m unittest discover -s python/tests -t python
+
+.PHONY: test $(TEST_SUITES)
 
 # Runs every suite even when one fails, so each summary is shown; fails when any does.
-test: native win32 win64
+test: deps
 	@status=0; \
-	$(MAKE) --no-print-directory test-native || status=1; \
-	$(MAKE) --no-print-directory test-asan || status=1; \
-	$(MAKE) --no-print-directory test-fuzz || status=1; \
-	$(MAKE) --no-print-directory test-win32 || status=1; \
-	$(MAKE) --no-print-directory test-win64 || status=1; \
-	$(MAKE) --no-print-directory test-python || status=1; \
+	for suite in $(TEST_SUITES); do \
+	    $(MAKE) --no-print-directory $$suite || status=1; \
+	done; \
 	exit $$status
 
 # Fuzzes every target (each filter's plug-in and lockstep targets, one per forced fast path) for
@@ -86,9 +85,7 @@ demo: native win32
 # build/bench once. Settings: BENCH_CORPUS_MB, BENCH_RUNS, BENCH_PEER_MB, ... (bench/run-bench.py -h).
 # Then the conduit's install run at scale under Wine (bench/conduit/); BENCH_CONDUIT=0 skips it.
 bench: deps
-	@cmake --preset native-release >/dev/null
-	@echo "== building the native-release preset (errors only) =="
-	@cmake --build build/native-release -j $(JOBS) --target bench_programs >/dev/null
+	@tools/build native-release --target bench_programs
 	@python3 bench/run-bench.py
 	@if [ "$(BENCH_CONDUIT)" != 0 ]; then python3 bench/conduit/run-conduit-bench.py; fi
 
@@ -96,10 +93,8 @@ bench: deps
 # the win32 build, the two filters of the win64 build under x64/, the install guide
 # (docs/INSTALL.md) and the filters' interface header.
 dist: deps
-	@cmake --preset win32 >/dev/null
-	@cmake --build --preset win32 -j $(JOBS) --target Slatefeed tagsift docsift >/dev/null
-	@cmake --preset win64 >/dev/null
-	@cmake --build --preset win64 -j $(JOBS) --target tagsift docsift >/dev/null
+	@tools/build win32 --target Slatefeed tagsift docsift
+	@tools/build win64 --target tagsift docsift
 	@python3 tools/make-dist.py build/win32 dist build/win64
 
 clean:
