@@ -2,10 +2,8 @@
 
 #include "DesktopPaths.h"
 #include "HostError.h"
-#include "WorldFileReader.h"
 
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <vector>
 #include <windows.h>
 
@@ -33,15 +31,16 @@ std::unique_ptr<palmsim::World> OpenWorld(const std::string& folder) {
                                         "world new DIR)");
     }
     auto world = std::make_unique<palmsim::World>(folder);
-    std::ifstream file(world->Path(palmsim::kWorldFile), std::ios::binary);
-    if (!file) {
+    if (!FileExists(world->Path(palmsim::kWorldFile))) {
         throw HostError(kExitWorld, "no world at " + folder + ": it holds no " +
                                         palmsim::kWorldFile +
                                         " (make one with: hotsync world new DIR)");
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    ReadWorldFile(text.str(), *world);
+    try {
+        world->Load();
+    } catch (const std::runtime_error& error) {
+        throw HostError(kExitWorld, world->Path(palmsim::kWorldFile) + ": " + error.what());
+    }
     return world;
 }
 

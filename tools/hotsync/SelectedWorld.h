@@ -17,7 +17,7 @@ namespace hotsync {
 std::string SelectedWorldFolder(const CommandLine& line);
 
 // The world in that folder, read from its world.ini. Throws HostError(kExitWorld) when the
-// folder or its world.ini is missing.
+// folder or its world.ini is missing, or the file does not parse.
 std::unique_ptr<palmsim::World> OpenWorld(const std::string& folder);
 
 } // namespace hotsync

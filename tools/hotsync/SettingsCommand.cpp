@@ -4,9 +4,9 @@
 #include "Commands.h"
 
 #include "HostError.h"
+#include "IniValues.h"
 #include "SelectedWorld.h"
 #include "UserLookup.h"
-#include "WorldFileReader.h"
 #include "WorldReport.h"
 
 #include <iostream>
@@ -25,7 +25,7 @@ int RunSettings(const CommandLine& line) {
             directory = words.Take("the card directory after --directory");
         } else if (option == "--media-type") {
             const std::string type = words.Take("the media type after --media-type");
-            const std::optional<uint32_t> parsed = ParseMediaType(type);
+            const std::optional<uint32_t> parsed = palmsim::ParseMediaType(type);
             if (!parsed) {
                 throw HostError(kExitUsage, "--media-type needs a four-character code such as "
                                             "sdig, or a number, not \"" +

@@ -4,9 +4,9 @@
 
 #include "DesktopPaths.h"
 #include "HostError.h"
+#include "IniValues.h"
 #include "MediaTypes.h"
 #include "SelectedWorld.h"
-#include "WorldFileReader.h"
 #include "WorldReport.h"
 
 #include <iostream>
@@ -55,7 +55,7 @@ int NewWorld(Words words) {
             AddVolume(world, palmsim::FourCC("sdig"));
         } else if (option == "--volume") {
             const std::string type = words.Take("the media type after --volume");
-            const std::optional<uint32_t> mediaType = ParseMediaType(type);
+            const std::optional<uint32_t> mediaType = palmsim::ParseMediaType(type);
             if (!mediaType) {
                 throw HostError(kExitUsage, "--volume needs a four-character media type such "
                                             "as mstk, or a number, not \"" +

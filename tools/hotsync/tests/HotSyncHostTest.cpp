@@ -51,7 +51,8 @@ private:
 
 struct ErrorCase {
     const char* what;
-    std::vector<std::string> arguments; // {world}, {empty}, {missing}, {broken} stand for folders
+    // {world}, {empty}, {invalid}, {missing}, {broken} stand for folders and files made below
+    std::vector<std::string> arguments;
     unsigned long exitCode;
     const char* message;
 };
@@ -67,6 +68,9 @@ TEST(HotSyncHost, RefusesWithMessageAndExitStatus) {
     const std::string broken = world.Path("Broken.dll");
     WriteFile(broken, "this is no library");
     const std::string missing = world.Path("missing");
+    const std::string invalid = world.Path("invalid");
+    CreateDirectoryA(invalid.c_str(), nullptr);
+    WriteFile(invalid + "\\" + palmsim::kWorldFile, "[User]\r\nName=Jane Doe\r\nID=two\r\n");
 
     const ErrorCase cases[] = {
         {"no world selected", {"sync", "John Smith"}, 2, "no world selected"},
@@ -78,6 +82,10 @@ TEST(HotSyncHost, RefusesWithMessageAndExitStatus) {
          {"--world", "{empty}", "sync", "John Smith"},
          2,
          "holds no world.ini"},
+        {"world file does not parse",
+         {"--world", "{invalid}", "sync", "Jane Doe"},
+         2,
+         "[User] ID is not a number"},
         {"user name unknown",
          {"--world", "{world}", "sync", "Jane Doe"},
          2,
@@ -102,7 +110,8 @@ TEST(HotSyncHost, RefusesWithMessageAndExitStatus) {
             std::string expanded = argument;
             for (const auto& [name, value] :
                  {std::pair{"{world}", world.Folder()}, std::pair{"{empty}", empty},
-                  std::pair{"{missing}", missing}, std::pair{"{broken}", broken}}) {
+                  std::pair{"{invalid}", invalid}, std::pair{"{missing}", missing},
+                  std::pair{"{broken}", broken}}) {
                 if (expanded.starts_with(name)) {
                     expanded = value + expanded.substr(std::string(name).size());
                 }
