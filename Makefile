@@ -83,10 +83,13 @@ demo: native win32
 # Builds the native-release preset and prints the filters' benchmark table against the limits and
 # the peers; installs the peers and the documentation for the HTML corpus, which is made in
 # build/bench once. Settings: BENCH_CORPUS_MB, BENCH_RUNS, BENCH_PEER_MB, ... (bench/run-bench.py -h).
-# Then the conduit's install run at scale under Wine (bench/conduit/); BENCH_CONDUIT=0 skips it.
+# Then siftcat, the Python package and its Dask batch side by side on the HTML corpus
+# (bench/python-scaling.py; BENCH_PYTHON=0 skips it), and the conduit's install run at scale
+# under Wine (bench/conduit/); BENCH_CONDUIT=0 skips it.
 bench: deps
 	@tools/build native-release --target bench_programs
 	@python3 bench/run-bench.py
+	@if [ "$(BENCH_PYTHON)" != 0 ]; then /usr/bin/python3 bench/python-scaling.py; fi
 	@if [ "$(BENCH_CONDUIT)" != 0 ]; then python3 bench/conduit/run-conduit-bench.py; fi
 
 # The release package dist/slatefeed-<version>.zip: Slatefeed.dll, Tagsift.dll and Docsift.dll of

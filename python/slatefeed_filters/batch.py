@@ -161,7 +161,9 @@ def _start_client(args, work):
     if args.scheduler:
         return Client(args.scheduler, timeout="30s"), None
     workers = args.local or min(8, os.cpu_count() or 1)
-    dask.config.set({"temporary-directory": work})
+    # The workers' statistical profiler samples every thread's stack 100 times a second, which
+    # slows the conversions by a third; nobody looks at its profiles here.
+    dask.config.set({"temporary-directory": work, "distributed.worker.profile.enabled": False})
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                            host="127.0.0.1", dashboard_address=None,
                            silence_logs=logging.ERROR, local_directory=work)
@@ -235,7 +237,7 @@ def main(argv=None):
     seconds = time.monotonic() - ready
     rate = total_bytes / seconds / 1e6 if seconds > 0 else 0.0
     print(f"{converted} of {len(items)} files converted, {total_bytes / 1e6:.1f} MB in "
-          f"{seconds:.1f} s ({rate:.1f} MB/s) on {workers} worker(s), ready in "
+          f"{seconds:.2f} s ({rate:.1f} MB/s) on {workers} worker(s), ready in "
           f"{ready - starting:.1f} s; {len(failures)} failed")
     for source, error in sorted(failures):
         print(f"  {source}: {error}")
