@@ -14,7 +14,7 @@ its own stream, so threads may convert at once.
 import codecs
 
 from ._plugins import load_filter, loaded_paths, plugin_folders
-from ._sources import display_name, opened, type_for_name
+from ._sources import check_source, display_name, opened, type_for_name
 from ._stream import FilterError, filter_pieces
 from .rules import LineEnds, check_type, text_decoder
 
@@ -34,6 +34,7 @@ def iter_text(source, type=None, input_encoding=None, raw=False):
         check_type(type)
     if input_encoding is not None:
         codecs.lookup(input_encoding)  # LookupError now rather than after the conversion
+    check_source(source)
     known = type_for_name(source, type)
     return _pieces(source, known, input_encoding, raw)
 

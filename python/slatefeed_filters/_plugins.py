@@ -75,7 +75,7 @@ class FilterLibrary:
         self._dll = _LOADER(path)
         stream = ctypes.POINTER(FilteredStream)
         code = ctypes.c_int32
-        self.extensions_list = self._bind("GetFilterExtensions", ctypes.c_void_p)
+        self._bind("GetFilterExtensions", ctypes.c_void_p)  # present in every plug-in
         self.create = self._bind("CreateFilteredStream", code, stream)
         self.read = self._bind("ReadFilteredStream", code, stream, ctypes.c_void_p, ctypes.c_int32,
                                ctypes.POINTER(ctypes.c_int32))
@@ -89,18 +89,6 @@ class FilterLibrary:
         function.restype = result
         function.argtypes = arguments
         return function
-
-    def extensions(self):
-        """The extensions the plug-in itself lists: NUL-terminated strings ended by an empty one."""
-        address = self.extensions_list()
-        found = []
-        while address:
-            entry = ctypes.string_at(address)
-            if not entry:
-                break
-            found.append(entry.decode("ascii", "replace").upper())
-            address += len(entry) + 1
-        return found
 
 
 _loaded = {}
@@ -124,6 +112,11 @@ def _find(kind):
     file_name = PLUGIN_FILES[kind]
     folders = plugin_folders()
     for folder in folders:
+        # The release zip keeps the 64-bit Windows plug-ins in x64/ beside the 32-bit ones.
+        if WINDOWS and ctypes.sizeof(ctypes.c_void_p) == 8:
+            path = os.path.join(folder, "x64", file_name)
+            if os.path.isfile(path):
+                return path
         path = os.path.join(folder, file_name)
         if os.path.isfile(path):
             return path

@@ -23,6 +23,14 @@ def display_name(source):
     return "<stream>"
 
 
+def check_source(source):
+    if isinstance(source, (bytes, bytearray, memoryview, str, os.PathLike)):
+        return
+    if not hasattr(source, "read") or isinstance(source, io.TextIOBase):
+        raise TypeError(f"source must be a path, bytes or a binary file object, not "
+                        f"{source.__class__.__name__}")
+
+
 def type_for_name(source, type):
     """The type known without reading: given, or from a path's extension (ValueError if none).
     None means the content decides."""
@@ -99,9 +107,6 @@ def opened(source, type):
         with open(source, "rb", buffering=0) as file:
             yield file, 0, type
         return
-    if not hasattr(source, "read"):
-        raise TypeError(f"source must be a path, bytes or a binary file object, not "
-                        f"{source.__class__.__name__}")
     file = source
     seekable = _seekable(file)
     base = file.tell() if seekable else 0

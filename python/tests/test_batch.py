@@ -52,6 +52,22 @@ class LocalCluster(unittest.TestCase):
             texts = sum(len(files) for _, _, files in os.walk(target))
             self.assertEqual(texts, len(converted))
 
+    def test_workers_that_cannot_load_the_plug_ins_stop_the_batch(self):
+        with tempfile.TemporaryDirectory(prefix="slatefeed-batch-test-") as work:
+            broken = Path(work, "plugins")
+            broken.mkdir()
+            (broken / "libtagsift.so").write_bytes(b"not a shared library")
+            env = dict(os.environ, PYTHONPATH=str(ROOT / "python"),
+                       SLATEFEED_FILTERS_PATH=str(broken))
+            run = subprocess.run(
+                [sys.executable, "-m", "slatefeed_filters.batch", str(COMMITTED_PAGES[0]),
+                 os.path.join(work, "texts"), "--local", "1"],
+                env=env, capture_output=True, text=True, timeout=300)
+            self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
+            self.assertIn("cannot load the plug-ins", run.stderr)
+            self.assertIn("libtagsift.so", run.stderr)
+            self.assertFalse(os.path.exists(os.path.join(work, "texts")))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -172,6 +172,13 @@ class Types(unittest.TestCase):
         with self.assertRaises(LookupError):
             text(b"<p>", input_encoding="no-such-charset")
 
+    def test_what_is_no_source(self):
+        with open(FIXTURES / "page.html", encoding="utf-8") as text_mode:
+            for source in (text_mode, 42, None):
+                with self.subTest(repr(source)[:30]):
+                    with self.assertRaises(TypeError):
+                        iter_text(source)
+
     def test_file_errors_are_the_systems(self):
         with self.assertRaises(FileNotFoundError):
             text(Path(WORK.name) / "missing.html")
@@ -298,6 +305,20 @@ class Errors(unittest.TestCase):
                 self.assertEqual(str(error), f"page.html: Tagsift: {message}")
                 self.assertEqual(fake.closed, 1)
                 self.assertEqual(str(pickle.loads(pickle.dumps(error))), str(error))
+
+
+class PluginSearch(unittest.TestCase):
+    def test_folders_in_order(self):
+        saved = os.environ["SLATEFEED_FILTERS_PATH"]
+        try:
+            os.environ["SLATEFEED_FILTERS_PATH"] = os.pathsep.join(["/first", "", "/second"])
+            folders = slatefeed_filters.plugin_folders()
+        finally:
+            os.environ["SLATEFEED_FILTERS_PATH"] = saved
+        self.assertEqual(folders, ["/first", "/second", "/usr/local/lib",
+                                   str(ROOT / "build" / "native" / "lib")])
+        self.assertEqual(slatefeed_filters.load_filters()["html"],
+                         os.path.join(saved, "libtagsift.so"))
 
 
 class Threads(unittest.TestCase):
