@@ -1,30 +1,12 @@
-// Loads a filter plug-in from its file and binds its four exports by name, as a host does.
+// The test host loads a plug-in as every host here does, through the shared loader; the name is
+// the one the suites know it by.
 #pragma once
 
-#include "FilteredStream.h"
-
-#include <string>
+#include "FilterLibrary.h"
 
 namespace filterhost {
 
-class PluginLibrary {
-public:
-    // Throws std::runtime_error when the library or one of its exports cannot be found.
-    explicit PluginLibrary(const std::string& path);
-    ~PluginLibrary();
-    PluginLibrary(const PluginLibrary&) = delete;
-    PluginLibrary& operator=(const PluginLibrary&) = delete;
-
-    GetFilterExtensionsProc GetFilterExtensions = nullptr;
-    CreateFilteredStreamProc CreateFilteredStream = nullptr;
-    ReadFilteredStreamProc ReadFilteredStream = nullptr;
-    CloseFilteredStreamProc CloseFilteredStream = nullptr;
-
-    // The extension list as its raw bytes, up to and including the empty string that ends it.
-    std::string ExtensionListBytes() const;
-
-private:
-    void* handle_ = nullptr;
-};
+// Throws pluginloader::LoadError (a std::runtime_error) when the file or an export is missing.
+using PluginLibrary = pluginloader::FilterLibrary;
 
 } // namespace filterhost

@@ -10,16 +10,16 @@ namespace {
 
 constexpr int32_t kChunkSize = 65536;
 
-ConversionResult Failed(const FilterLibrary& plugin, const char* call, int32_t code) {
+ConversionResult Failed(const pluginloader::FilterLibrary& plugin, const char* call, int32_t code) {
     return {false, plugin.Name() + " " + call + " failed with code " + std::to_string(code)};
 }
 
 } // namespace
 
-ConversionResult ConvertDocument(const FilterLibrary& plugin, DocumentFile& document,
+ConversionResult ConvertDocument(const pluginloader::FilterLibrary& plugin, DocumentFile& document,
                                  std::FILE* out, bool lineFeeds) {
     FilteredStream* stream = document.Stream();
-    const int32_t created = plugin.Create(stream);
+    const int32_t created = plugin.CreateFilteredStream(stream);
     if (created != 0) {
         return Failed(plugin, "CreateFilteredStream", created);
     }
@@ -29,7 +29,7 @@ ConversionResult ConvertDocument(const FilterLibrary& plugin, DocumentFile& docu
     LineFeeds feeds;
     for (;;) {
         int32_t written = 0;
-        const int32_t code = plugin.Read(stream, chunk.data(), kChunkSize, &written);
+        const int32_t code = plugin.ReadFilteredStream(stream, chunk.data(), kChunkSize, &written);
         if (written < 0 || written > kChunkSize) {
             result = {false, plugin.Name() + " reported an impossible byte count"};
             break;
@@ -53,7 +53,7 @@ ConversionResult ConvertDocument(const FilterLibrary& plugin, DocumentFile& docu
 
     // Close once, also after a failed read. A plug-in that closed itself after the failure
     // answers 87 here; the read's failure is what is reported.
-    const int32_t closed = plugin.Close(stream);
+    const int32_t closed = plugin.CloseFilteredStream(stream);
     if (result.ok && closed != 0) {
         result = Failed(plugin, "CloseFilteredStream", closed);
     }

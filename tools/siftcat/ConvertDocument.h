@@ -15,7 +15,7 @@ struct ConversionResult {
 };
 
 // Create, Read until the text ends, Close. Holds one 64 KiB chunk of text at a time.
-ConversionResult ConvertDocument(const FilterLibrary& plugin, DocumentFile& document,
+ConversionResult ConvertDocument(const pluginloader::FilterLibrary& plugin, DocumentFile& document,
                                  std::FILE* out, bool lineFeeds);
 
 } // namespace siftcat

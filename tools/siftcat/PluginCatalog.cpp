@@ -24,9 +24,23 @@ constexpr const char* kPluginFolder = "../lib/";
 
 } // namespace
 
+namespace {
+
+// Returns null, with the reason, when the file does not load as a plug-in.
+std::unique_ptr<pluginloader::FilterLibrary> Load(const std::string& path, std::string& reason) {
+    try {
+        return std::make_unique<pluginloader::FilterLibrary>(NativePath(path));
+    } catch (const pluginloader::LoadError& error) {
+        reason = error.what();
+        return nullptr;
+    }
+}
+
+} // namespace
+
 bool PluginCatalog::LoadOnly(const std::string& path, std::string& reason) {
-    auto plugin = std::make_unique<FilterLibrary>();
-    if (!plugin->Load(path, reason)) {
+    auto plugin = Load(path, reason);
+    if (!plugin) {
         return false;
     }
     plugins_.clear();
@@ -43,9 +57,9 @@ void PluginCatalog::LoadInstalled(const std::string& programFolder,
         if (!std::filesystem::is_regular_file(path, error)) {
             continue;
         }
-        auto plugin = std::make_unique<FilterLibrary>();
         std::string reason;
-        if (plugin->Load(path, reason)) {
+        auto plugin = Load(path, reason);
+        if (plugin) {
             plugins_.push_back(std::move(plugin));
         } else {
             warnings.push_back("cannot load plug-in " + path + ": " + reason);
@@ -53,14 +67,14 @@ void PluginCatalog::LoadInstalled(const std::string& programFolder,
     }
 }
 
-const FilterLibrary* PluginCatalog::ForDocument(const std::string& path) const {
+const pluginloader::FilterLibrary* PluginCatalog::ForDocument(const std::string& path) const {
     if (servesAll_) {
         return plugins_.front().get();
     }
     const std::string extension = ExtensionOf(path);
     for (const auto& plugin : plugins_) {
         for (const std::string& served : plugin->Extensions()) {
-            if (!extension.empty() && served == extension) {
+            if (!extension.empty() && UpperCase(served) == extension) {
                 return plugin.get();
             }
         }

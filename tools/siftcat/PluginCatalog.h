@@ -21,10 +21,10 @@ public:
     void LoadInstalled(const std::string& programFolder, std::vector<std::string>& warnings);
 
     // The plug-in for a document, or null when none serves its extension.
-    const FilterLibrary* ForDocument(const std::string& path) const;
+    const pluginloader::FilterLibrary* ForDocument(const std::string& path) const;
 
 private:
-    std::vector<std::unique_ptr<FilterLibrary>> plugins_;
+    std::vector<std::unique_ptr<pluginloader::FilterLibrary>> plugins_;
     bool servesAll_ = false;
 };
 

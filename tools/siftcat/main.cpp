@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     for (const std::string& file : options.files) {
-        const siftcat::FilterLibrary* plugin = plugins.ForDocument(file);
+        const pluginloader::FilterLibrary* plugin = plugins.ForDocument(file);
         if (plugin == nullptr) {
             const std::string extension = siftcat::ExtensionOf(file);
             Complain(
