@@ -7,17 +7,35 @@
 namespace {
 
 // Keeps Windows from showing its own error boxes while a library is looked for; the conduit
-// reports a missing library itself.
+// reports a missing library itself. Windows 7 and later set this mode for the calling thread
+// alone; older Windows (XP, Vista) have only the process-wide mode, which is set and restored
+// around the load. The per-thread function is looked up at run time, so the conduit still loads
+// where it is missing.
 class TQuietLoadScope {
 public:
     TQuietLoadScope() {
-        SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &saved_);
+        const DWORD quiet = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+        setThreadMode_ = reinterpret_cast<SetThreadErrorModeProc>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetThreadErrorMode")));
+        if (setThreadMode_ == nullptr || setThreadMode_(quiet, &saved_) == FALSE) {
+            setThreadMode_ = nullptr;
+            saved_ = SetErrorMode(quiet);
+        }
     }
-    ~TQuietLoadScope() { SetThreadErrorMode(saved_, nullptr); }
+    ~TQuietLoadScope() {
+        if (setThreadMode_ != nullptr) {
+            setThreadMode_(saved_, nullptr);
+        } else {
+            SetErrorMode(saved_);
+        }
+    }
     TQuietLoadScope(const TQuietLoadScope&) = delete;
     TQuietLoadScope& operator=(const TQuietLoadScope&) = delete;
 
 private:
+    using SetThreadErrorModeProc = BOOL(WINAPI*)(DWORD newMode, DWORD* oldMode);
+
+    SetThreadErrorModeProc setThreadMode_ = nullptr;
     DWORD saved_ = 0;
 };
 
