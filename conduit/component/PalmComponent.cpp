@@ -14,12 +14,14 @@ constexpr uint16_t kYieldMilliseconds = 1;
 
 // One version number: decimal digits only, 0 to 255.
 bool ParseVersionPart(std::string_view text, uint16_t& value) {
-    if (text.empty() || text.size() > 3)
+    if (text.empty() || text.size() > 3) {
         return false;
+    }
     unsigned parsed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc() || end != text.data() + text.size() || parsed > 255)
+    if (error != std::errc() || end != text.data() + text.size() || parsed > 255) {
         return false;
+    }
     value = static_cast<uint16_t>(parsed);
     return true;
 }
@@ -27,8 +29,9 @@ bool ParseVersionPart(std::string_view text, uint16_t& value) {
 } // namespace
 
 TpfgPalmComponent::TpfgPalmComponent() {
-    if (exists_)
+    if (exists_) {
         throw EConduitError("a conduit component already exists");
+    }
     exists_ = true;
 }
 
@@ -42,32 +45,37 @@ void TpfgPalmComponent::SetConduitVersion(const std::string& text) {
     uint16_t minor = 0;
     if (point == std::string::npos ||
         !ParseVersionPart(std::string_view(text).substr(0, point), major) ||
-        !ParseVersionPart(std::string_view(text).substr(point + 1), minor))
+        !ParseVersionPart(std::string_view(text).substr(point + 1), minor)) {
         throw EConduitError("conduit version must be two numbers from 0 to 255: " + text);
+    }
     conduitVersion_ = text;
     version_ = static_cast<uint16_t>(major << 8 | minor);
 }
 
 void TpfgPalmComponent::SetPriority(int32_t priority) {
-    if (priority < 0 || priority > kMaxPriority)
+    if (priority < 0 || priority > kMaxPriority) {
         throw EConduitError("conduit priority must be 0 to 4");
+    }
     priority_ = priority;
 }
 
 void TpfgPalmComponent::SetCreatorID(const std::string& creatorId) {
-    if (creatorId.size() != kCreatorIdLength)
+    if (creatorId.size() != kCreatorIdLength) {
         throw EConduitError("creator ID must be four characters: " + creatorId);
+    }
     creatorId_ = creatorId;
 }
 
 void TpfgPalmComponent::ExecConduit(TpfgSyncProperties& props) {
-    if (OnExecConduit)
+    if (OnExecConduit) {
         OnExecConduit(props);
+    }
 }
 
 void TpfgPalmComponent::ConfigConduit(TpfgCfgConduitInfo& Data) {
-    if (OnConfigConduit)
+    if (OnConfigConduit) {
         OnConfigConduit(Data);
+    }
 }
 
 void TpfgPalmComponent::AddLogEntry(const std::string& text, int32_t activity, bool flag) {
@@ -76,8 +84,9 @@ void TpfgPalmComponent::AddLogEntry(const std::string& text, int32_t activity, b
 
 void TpfgPalmComponent::ShowProgress(const std::string& text) {
     progressText_ = text;
-    if (progressCallback_ == nullptr)
+    if (progressCallback_ == nullptr) {
         return;
+    }
     progressCallback_(progressText_.c_str());
     SyncYieldCycles(kYieldMilliseconds);
 }

@@ -42,8 +42,9 @@ private:
 } // namespace
 
 void* TEntryPointBase::Require() const {
-    if (address_ == nullptr)
+    if (address_ == nullptr) {
         throw EConduitError(std::string("Palm desktop function ") + name_ + " is not bound");
+    }
     return address_;
 }
 
@@ -57,18 +58,22 @@ bool TPalmLibrary::Load(const std::string& folder) {
         const std::string path = folder + fileName_;
         handle_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     }
-    if (handle_ == nullptr)
+    if (handle_ == nullptr) {
         return false;
-    for (TEntryPointBase* entry : entries_)
+    }
+    for (TEntryPointBase* entry : entries_) {
         entry->Bind(handle_);
+    }
     return true;
 }
 
 void TPalmLibrary::Release() {
-    for (TEntryPointBase* entry : entries_)
+    for (TEntryPointBase* entry : entries_) {
         entry->Reset();
-    if (handle_ != nullptr)
+    }
+    if (handle_ != nullptr) {
         FreeLibrary(handle_);
+    }
     handle_ = nullptr;
 }
 
@@ -77,28 +82,33 @@ void TPalmLibrary::Unload(bool processExiting) {
         Release();
         return;
     }
-    for (TEntryPointBase* entry : entries_)
+    for (TEntryPointBase* entry : entries_) {
         entry->Reset();
+    }
     handle_ = nullptr;
 }
 
 TCurrentFolderScope::TCurrentFolderScope(const std::string& folder) {
-    if (folder.empty())
+    if (folder.empty()) {
         return;
+    }
     const DWORD needed = GetCurrentDirectoryA(0, nullptr);
-    if (needed == 0)
+    if (needed == 0) {
         return;
+    }
     std::vector<char> buffer(needed + 1, '\0');
     const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
-    if (length == 0 || length >= buffer.size())
+    if (length == 0 || length >= buffer.size()) {
         return;
+    }
     saved_.assign(buffer.data(), length);
     switched_ = SetCurrentDirectoryA(folder.c_str()) != FALSE;
 }
 
 TCurrentFolderScope::~TCurrentFolderScope() {
-    if (switched_)
+    if (switched_) {
         SetCurrentDirectoryA(saved_.c_str());
+    }
 }
 
 std::string ModuleFolder(HMODULE module) {
@@ -106,8 +116,9 @@ std::string ModuleFolder(HMODULE module) {
     for (;;) {
         const DWORD length =
             GetModuleFileNameA(module, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
+        if (length == 0) {
             return {};
+        }
         if (length < buffer.size()) {
             std::string path(buffer.data(), length);
             const auto end = path.find_last_of("\\/");

@@ -56,8 +56,9 @@ TVolumeRefs GetVolumeRefs() {
 TSlots GetSlots(uint32_t userId) {
     uint32_t version = 0;
     UmSlotGetExpMgrVersion(userId, &version);
-    if (version == 0)
+    if (version == 0) {
         return {};
+    }
 
     uint16_t count = 0;
     UmSlotGetSlotCount(userId, &count);

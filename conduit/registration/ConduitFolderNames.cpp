@@ -26,31 +26,37 @@ bool RefusedInName(char c) {
 bool IsPlainFolderName(std::string_view name) {
     bool onlyDotsAndSpaces = true;
     for (const char c : name) {
-        if (RefusedInName(c))
+        if (RefusedInName(c)) {
             return false;
-        if (c != '.' && c != ' ')
+        }
+        if (c != '.' && c != ' ') {
             onlyDotsAndSpaces = false;
+        }
     }
     return !onlyDotsAndSpaces; // also refuses the empty name
 }
 
 bool IsFolderInsideCore(std::string_view relative) {
-    if (!relative.empty() && (relative.back() == '\\' || relative.back() == '/'))
+    if (!relative.empty() && (relative.back() == '\\' || relative.back() == '/')) {
         relative.remove_suffix(1);
+    }
     for (;;) {
         const size_t separator = relative.find_first_of("\\/");
-        if (!IsPlainFolderName(relative.substr(0, separator)))
+        if (!IsPlainFolderName(relative.substr(0, separator))) {
             return false;
-        if (separator == std::string_view::npos)
+        }
+        if (separator == std::string_view::npos) {
             return true;
+        }
         relative.remove_prefix(separator + 1);
     }
 }
 
 std::string JoinFolder(std::string_view head, std::string_view tail) {
     std::string joined(head);
-    if (!joined.empty() && joined.back() != '\\')
+    if (!joined.empty() && joined.back() != '\\') {
         joined += '\\';
+    }
     joined += tail;
     return joined;
 }

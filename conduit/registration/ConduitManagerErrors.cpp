@@ -25,8 +25,9 @@ constexpr CodeText kTexts[] = {
 
 const char* ConduitManagerErrorText(int32_t code) {
     for (const CodeText& entry : kTexts) {
-        if (entry.code == code)
+        if (entry.code == code) {
             return entry.text;
+        }
     }
     return "unknown error";
 }

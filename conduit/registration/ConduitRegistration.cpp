@@ -26,8 +26,9 @@ struct TRegistrationFailure {
 };
 
 void Expect(int32_t answer) {
-    if (answer != 0)
+    if (answer != 0) {
         throw TRegistrationFailure{answer};
+    }
 }
 
 // The full path of the file this code was loaded from: the conduit library itself.
@@ -35,13 +36,15 @@ std::string OwnModulePath() {
     HMODULE self = nullptr;
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCSTR>(&OwnModulePath), &self))
+                            reinterpret_cast<LPCSTR>(&OwnModulePath), &self)) {
         throw EConduitError("cannot find the conduit's own module");
+    }
     char path[kNameBuffer] = {};
     const DWORD length = GetModuleFileNameA(self, path, kNameRoom + 1);
     // A path longer than Conduit Manager's 255 characters would be registered cut short.
-    if (length == 0 || length > static_cast<DWORD>(kNameRoom))
+    if (length == 0 || length > static_cast<DWORD>(kNameRoom)) {
         throw EConduitError("the conduit's module path is missing or too long");
+    }
     return std::string(path, length);
 }
 
@@ -59,13 +62,16 @@ void EnterInConduitManager(const TpfgPalmComponent& component) {
     Expect(CmSetCreatorName(creator, OwnModulePath().c_str()));
     Expect(CmSetCreatorTitle(creator, component.ConduitName.c_str()));
     Expect(CmSetCreatorDirectory(creator, component.Directory.c_str()));
-    if (!component.CreatorFile.empty())
+    if (!component.CreatorFile.empty()) {
         Expect(CmSetCreatorFile(creator, component.CreatorFile.c_str()));
-    if (!component.RemoteFile.empty())
+    }
+    if (!component.RemoteFile.empty()) {
         Expect(CmSetCreatorRemote(creator, component.RemoteFile.c_str()));
+    }
     Expect(CmSetCreatorPriority(creator, component.Priority()));
-    if (!component.Information.empty())
+    if (!component.Information.empty()) {
         Expect(CmSetCreatorInfo(creator, component.Information.c_str()));
+    }
 }
 
 // Deletes the folder and its content with SHFileOperation, as an uninstaller does: no
@@ -94,12 +100,14 @@ std::string TextIn(const char (&buffer)[kNameBuffer]) {
 // The folder of one user inside the core folder, or empty when the user cannot be looked up.
 std::string UserFolderName(uint16_t index) {
     uint32_t userId = 0;
-    if (UmGetUserID(index, &userId) != 0)
+    if (UmGetUserID(index, &userId) != 0) {
         return {};
+    }
     char name[kNameBuffer] = {};
     int16_t size = kNameRoom;
-    if (UmGetUserDirectory(userId, name, &size) != 0)
+    if (UmGetUserDirectory(userId, name, &size) != 0) {
         return {};
+    }
     return TextIn(name);
 }
 
@@ -111,21 +119,25 @@ std::string UserFolderName(uint16_t index) {
 void RemoveUsersConduitFolders(const TpfgPalmComponent& component) {
     char core[kNameBuffer] = {};
     int32_t size = kNameRoom;
-    if (CmGetCorePath(core, &size) != 0)
+    if (CmGetCorePath(core, &size) != 0) {
         return;
+    }
     char conduitFolder[kNameBuffer] = {};
     size = kNameRoom;
-    if (CmGetCreatorDirectory(component.CreatorID().c_str(), conduitFolder, &size) != 0)
+    if (CmGetCreatorDirectory(component.CreatorID().c_str(), conduitFolder, &size) != 0) {
         return;
+    }
     const std::string conduitFolderName = TextIn(conduitFolder);
-    if (!IsPlainFolderName(conduitFolderName))
+    if (!IsPlainFolderName(conduitFolderName)) {
         return;
+    }
 
     const int32_t users = UmGetUserCount();
     for (int32_t index = 0; index < users && index <= UINT16_MAX; ++index) {
         const std::string user = UserFolderName(static_cast<uint16_t>(index));
-        if (!IsFolderInsideCore(user))
+        if (!IsFolderInsideCore(user)) {
             continue;
+        }
         // A folder that is missing or cannot be deleted is left; the next user is still done.
         DeleteFolderTree(JoinFolder(JoinFolder(TextIn(core), user), conduitFolderName));
     }
@@ -151,8 +163,9 @@ bool UnregisterConduit(TpfgPalmComponent& component) {
     } catch (const EConduitError&) {
         // A Palm desktop library that is not bound (userdata.dll may be missing) skips the folders.
     }
-    if (CmRemoveConduitByCreatorID(component.CreatorID().c_str()) <= 0)
+    if (CmRemoveConduitByCreatorID(component.CreatorID().c_str()) <= 0) {
         return false;
+    }
     RefreshHotSyncManager();
     return true;
 }

@@ -10,40 +10,47 @@
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
+    }
     for (size_t i = 0; i < a.size(); ++i) {
         const auto lower = [](char c) {
             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         };
-        if (lower(a[i]) != lower(b[i]))
+        if (lower(a[i]) != lower(b[i])) {
             return false;
+        }
     }
     return true;
 }
 
 // Hexadecimal digits only, as a 32-bit pattern ("FFFFFFFF" is -1).
 std::optional<int32_t> ParseHex(std::string_view digits) {
-    if (digits.empty())
+    if (digits.empty()) {
         return std::nullopt;
+    }
     uint32_t value = 0;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (error != std::errc() || end != digits.data() + digits.size())
+    if (error != std::errc() || end != digits.data() + digits.size()) {
         return std::nullopt;
+    }
     return static_cast<int32_t>(value);
 }
 
 // An optional sign and decimal digits, within 32 bits.
 std::optional<int32_t> ParseDecimal(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
+    }
+    if (text.empty() || text.front() == '+') {
         return std::nullopt;
+    }
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (error != std::errc() || end != text.data() + text.size()) {
         return std::nullopt;
+    }
     return value;
 }
 
@@ -51,10 +58,12 @@ std::optional<int32_t> ParseDecimal(std::string_view text) {
 
 std::optional<int32_t> ParseSettingsInteger(const std::string& text) {
     const std::string_view value(text);
-    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X'))
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
         return ParseHex(value.substr(2));
-    if (!value.empty() && value[0] == '$')
+    }
+    if (!value.empty() && value[0] == '$') {
         return ParseHex(value.substr(1));
+    }
     return ParseDecimal(value);
 }
 
@@ -80,8 +89,9 @@ bool TSettingsFile::ReadBool(const std::string& section, const std::string& key,
 
 void TSettingsFile::WriteString(const std::string& section, const std::string& key,
                                 const std::string& value) {
-    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str()))
+    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str())) {
         throw EConduitError("cannot write " + key + " to " + path_);
+    }
 }
 
 void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,
@@ -105,12 +115,15 @@ bool TSettingsFile::ValueExists(const std::string& section, const std::string& k
         const size_t end = list.find('\0');
         const std::string_view name = list.substr(0, end);
         const bool last = end == std::string_view::npos || end + 1 >= list.size();
-        if (last && cut)
+        if (last && cut) {
             return false;
-        if (!name.empty() && SameName(name, key))
+        }
+        if (!name.empty() && SameName(name, key)) {
             return true;
-        if (end == std::string_view::npos)
+        }
+        if (end == std::string_view::npos) {
             break;
+        }
         list.remove_prefix(end + 1);
     }
     return false;

@@ -24,8 +24,9 @@ constexpr size_t kCreatorIdLength = 4;
 // Copies text into a buffer of `room` bytes: at most room - 1 characters and a terminating zero.
 // No room writes nothing.
 void CopyTruncated(const std::string& text, char* buffer, uint32_t room) {
-    if (room == 0)
+    if (room == 0) {
         return;
+    }
     const size_t length = std::min<size_t>(text.size(), room - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
@@ -33,19 +34,22 @@ void CopyTruncated(const std::string& text, char* buffer, uint32_t room) {
 
 // The creator ID as a number, its first character in the lowest byte; 0 unless it has four.
 uint32_t CreatorNumber(const std::string& creatorId) {
-    if (creatorId.size() != kCreatorIdLength)
+    if (creatorId.size() != kCreatorIdLength) {
         return 0;
+    }
     uint32_t number = 0;
-    for (size_t i = 0; i < kCreatorIdLength; ++i)
+    for (size_t i = 0; i < kCreatorIdLength; ++i) {
         number |= uint32_t(uint8_t(creatorId[i])) << (8 * i);
+    }
     return number;
 }
 
 // Runs the settings handler on a configuration record: 0 when it returns, -1 on any failure.
 int32_t RunConfiguration(TpfgCfgConduitInfo& info) {
     TpfgPalmComponent* component = Component();
-    if (component == nullptr)
+    if (component == nullptr) {
         return kFailure;
+    }
     try {
         component->ConfigConduit(info);
         return 0;
@@ -58,8 +62,9 @@ int32_t RunConfiguration(TpfgCfgConduitInfo& info) {
 
 STDAPI DllRegisterServer() {
     TpfgPalmComponent* component = Component();
-    if (component == nullptr)
+    if (component == nullptr) {
         return kComponentMissing;
+    }
     try {
         return RegisterConduit(*component);
     } catch (...) {
@@ -69,8 +74,9 @@ STDAPI DllRegisterServer() {
 
 STDAPI DllUnregisterServer() {
     TpfgPalmComponent* component = Component();
-    if (component == nullptr)
+    if (component == nullptr) {
         return E_FAIL;
+    }
     try {
         return UnregisterConduit(*component) ? S_OK : E_FAIL;
     } catch (...) {
@@ -89,10 +95,12 @@ STDAPI DllCanUnloadNow() {
 
 int32_t __cdecl GetConduitName(char* buffer, uint16_t length) {
     const TpfgPalmComponent* component = Component();
-    if (component == nullptr)
+    if (component == nullptr) {
         return kFailure;
-    if (buffer == nullptr)
+    }
+    if (buffer == nullptr) {
         return length == 0 ? 0 : kFailure;
+    }
     CopyTruncated(component->ConduitName, buffer, length);
     return 0;
 }
@@ -104,28 +112,34 @@ int32_t __cdecl GetConduitVersion() {
 
 int32_t __cdecl GetConduitInfo(int32_t infoType, void* input, void* output, uint32_t* size) {
     const TpfgPalmComponent* component = Component();
-    if (component == nullptr)
+    if (component == nullptr) {
         return kComponentMissing;
-    if (output == nullptr)
+    }
+    if (output == nullptr) {
         return kErrNullOutput;
-    if (size == nullptr)
+    }
+    if (size == nullptr) {
         return kErrNullSize;
+    }
     switch (infoType) {
     case 0: {
-        if (input == nullptr)
+        if (input == nullptr) {
             return kErrNullInput;
+        }
         ConduitNameRequest request;
         std::memcpy(&request, input, sizeof request);
         if (request.StructVersion != kConduitNameRequestVersion ||
-            request.StructSize != kConduitNameRequestSize)
+            request.StructSize != kConduitNameRequestSize) {
             return kErrBadRequest;
+        }
         CopyTruncated(component->ConduitName, static_cast<char*>(output), *size);
         return 0;
     }
     case 1:
     case 2: {
-        if (*size != sizeof(uint32_t))
+        if (*size != sizeof(uint32_t)) {
             return kErrBadOutputSize;
+        }
         const uint32_t value = infoType == 1 ? kConduitInfoType1Value : kConduitInfoType2Value;
         std::memcpy(output, &value, sizeof value);
         return 0;
@@ -137,8 +151,9 @@ int32_t __cdecl GetConduitInfo(int32_t infoType, void* input, void* output, uint
 
 int32_t __cdecl ConfigureConduit(HostSyncPreference* pref) {
     const TpfgPalmComponent* component = Component();
-    if (component == nullptr || pref == nullptr)
+    if (component == nullptr || pref == nullptr) {
         return kFailure;
+    }
 
     TpfgCfgConduitInfo info;
     std::memset(&info, 0, sizeof info);
@@ -160,21 +175,26 @@ int32_t __cdecl ConfigureConduit(HostSyncPreference* pref) {
 }
 
 int32_t __cdecl CfgConduit(int32_t cfgType, TpfgCfgConduitInfo* info, uint32_t* size) {
-    if (info == nullptr)
+    if (info == nullptr) {
         return kErrNullInput;
-    if (size == nullptr)
+    }
+    if (size == nullptr) {
         return kErrNullCfgSize;
-    if (*size != sizeof(TpfgCfgConduitInfo))
+    }
+    if (*size != sizeof(TpfgCfgConduitInfo)) {
         return kErrBadCfgSize;
-    if (cfgType != kCfgTypeSettings)
+    }
+    if (cfgType != kCfgTypeSettings) {
         return kErrUnknownCfgType;
+    }
     return RunConfiguration(*info);
 }
 
 int32_t __cdecl OpenConduit(TProgressCallback callback, TpfgSyncProperties* props) {
     TpfgPalmComponent* component = Component();
-    if (component == nullptr || props == nullptr)
+    if (component == nullptr || props == nullptr) {
         return kFailure;
+    }
     try {
         const TProgressCallbackScope withCallback(*component, callback);
         component->ExecConduit(*props);

@@ -23,12 +23,15 @@ constexpr bool kLogFlag = false;
 // Whether the path ends in a folder named "dir" (any case) followed by a backslash: the last
 // four characters read "dir\" and are the whole path or follow a backslash.
 bool EndsInDirFolder(std::string_view path) {
-    if (path.size() < 4)
+    if (path.size() < 4) {
         return false;
+    }
     const std::string_view tail = path.substr(path.size() - 4);
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(tail[0]) != 'd' || lower(tail[1]) != 'i' || lower(tail[2]) != 'r' || tail[3] != '\\')
+    if (lower(tail[0]) != 'd' || lower(tail[1]) != 'i' || lower(tail[2]) != 'r' ||
+        tail[3] != '\\') {
         return false;
+    }
     return path.size() == 4 || path[path.size() - 5] == '\\';
 }
 
@@ -37,8 +40,9 @@ class TFileHandle {
 public:
     explicit TFileHandle(HANDLE handle) : handle_(handle) {}
     ~TFileHandle() {
-        if (IsOpen())
+        if (IsOpen()) {
             CloseHandle(handle_);
+        }
     }
     TFileHandle(const TFileHandle&) = delete;
     TFileHandle& operator=(const TFileHandle&) = delete;
@@ -71,8 +75,9 @@ std::vector<std::string> SplitNames(std::string_view list) {
     std::vector<std::string> names;
     while (!list.empty()) {
         const size_t end = std::min(list.find('\0'), list.size());
-        if (end > 0)
+        if (end > 0) {
             names.emplace_back(list.substr(0, end));
+        }
         list.remove_prefix(std::min(end + 1, list.size()));
     }
     return names;
@@ -89,8 +94,9 @@ std::vector<std::string> SectionKeyNames(const TSettingsFile& file, const std::s
             GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer.data(),
                                      static_cast<DWORD>(buffer.size()), file.FileName().c_str());
         // The profile functions answer size - 2 when the names did not all fit.
-        if (length < size - 2)
+        if (length < size - 2) {
             return SplitNames(std::string_view(buffer.data(), length));
+        }
     }
     throw EConduitError("the key names of [" + section + "] in " + file.FileName() +
                         " cannot be listed whole");
@@ -98,12 +104,15 @@ std::vector<std::string> SectionKeyNames(const TSettingsFile& file, const std::s
 
 // The digits of an entry's number, or empty when the name is not an entry.
 std::string_view EntryNumber(std::string_view name) {
-    if (name.size() < 3 || (name[0] != 'D' && name[0] != 'd') || (name[1] != 'B' && name[1] != 'b'))
+    if (name.size() < 3 || (name[0] != 'D' && name[0] != 'd') ||
+        (name[1] != 'B' && name[1] != 'b')) {
         return {};
+    }
     const std::string_view digits = name.substr(2);
     if (digits.front() == '0' ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return {};
+    }
     return digits;
 }
 
@@ -118,9 +127,11 @@ bool NumberLess(std::string_view a, std::string_view b) {
 // profile functions treat as one key) is handed out once, under its first spelling.
 std::vector<std::string> InstallQueueKeys(const std::vector<std::string>& keyNames) {
     std::vector<std::string> keys;
-    for (const std::string& name : keyNames)
-        if (!EntryNumber(name).empty())
+    for (const std::string& name : keyNames) {
+        if (!EntryNumber(name).empty()) {
             keys.push_back(name);
+        }
+    }
     const auto byNumber = [](const std::string& a, const std::string& b) {
         return NumberLess(EntryNumber(a), EntryNumber(b));
     };
@@ -146,8 +157,9 @@ void TdmConduit::PalmExecConduit(TpfgSyncProperties& props) {
 
     // Closed when the run leaves this scope, by any way.
     const TSettingsFile settings(settingsPath);
-    if (!settings.ReadBool(kSetupSection, kConduitEnabledKey, true))
+    if (!settings.ReadBool(kSetupSection, kConduitEnabledKey, true)) {
         return;
+    }
     CardDirectory = settings.ReadString(kSetupSection, kDirectoryKey, kDefaultCardDirectory);
     const TVolumeRefs volumes = FindVolume(settings.ReadInteger(kSetupSection, kMediaTypeKey, 0));
     if (volumes.empty()) {
@@ -164,8 +176,9 @@ void TdmConduit::PalmExecConduit(TpfgSyncProperties& props) {
 // the user's folder, where the settings dialog writes the file.
 std::string TdmConduit::SyncConduitFolder(const std::string& path) {
     std::string folder = EndsInDirFolder(path) ? path.substr(0, path.size() - 4) : path;
-    if (!folder.empty() && folder.back() != '\\')
+    if (!folder.empty() && folder.back() != '\\') {
         folder += '\\';
+    }
     return folder + kConduitFolderName + '\\';
 }
 
@@ -174,12 +187,14 @@ TVolumeRefs TdmConduit::FindVolume(int32_t mediaType) {
     for (const uint16_t volume : GetVolumeRefs()) {
         TVolumeInfo info{};
         // A volume that cannot say its media type is not taken for the configured one.
-        if (VFSVolumeInfo(volume, &info) != 0)
+        if (VFSVolumeInfo(volume, &info) != 0) {
             continue;
+        }
         // An SD setting also takes a MultiMediaCard, which SD slots read; not the other way.
         if (info.MediaType == wanted ||
-            (wanted == kMediaTypeSdig && info.MediaType == kMediaTypeMmcd))
+            (wanted == kMediaTypeSdig && info.MediaType == kMediaTypeMmcd)) {
             return {volume};
+        }
     }
     return {};
 }
@@ -190,9 +205,11 @@ TVolumeRefs TdmConduit::FindVolume(int32_t mediaType) {
 // for the next one.
 void TdmConduit::InstallQueue() {
     TSettingsFile queue(ConduitFolder + kSettingsFileName);
-    for (const std::string& key : InstallQueueKeys(SectionKeyNames(queue, kQueueSection)))
-        if (InstallFile(queue.ReadString(kQueueSection, key, "")))
+    for (const std::string& key : InstallQueueKeys(SectionKeyNames(queue, kQueueSection))) {
+        if (InstallFile(queue.ReadString(kQueueSection, key, ""))) {
             queue.DeleteKey(kQueueSection, key);
+        }
+    }
 }
 
 bool TdmConduit::InstallFile(const std::string& source) {
@@ -202,8 +219,9 @@ bool TdmConduit::InstallFile(const std::string& source) {
     const std::string target = CardDirectory + "/" + name;
     // The card's older copy makes way only for a file that can replace it: with the desktop file
     // gone the put fails, and deleting first would leave the card with no copy at all.
-    if (CanReadFile(source))
+    if (CanReadFile(source)) {
         VFSFileDelete(VolumeRef, target.c_str());
+    }
     const int32_t code = VFSFilePut(VolumeRef, target.c_str(), source.c_str());
     if (code != 0) {
         Palm.AddLogEntry("Error installing " + name + ": " + std::to_string(code), kActivityReport,

@@ -27,8 +27,9 @@ void TdmConduit::DataModuleCreate() {}
 // on OK writes the settings back and answers the action for this user. Any failure (userdata.dll
 // not bound, a write refused) leaves the handler as an exception, before Data is touched.
 void TdmConduit::PalmConfigConduit(TpfgCfgConduitInfo& Data) {
-    if (fConduit_Setup == nullptr)
+    if (fConduit_Setup == nullptr) {
         throw EConduitError("the settings dialog does not exist");
+    }
     TfConduit_Setup& dialog = *fConduit_Setup;
 
     ConduitFolder =
@@ -45,8 +46,9 @@ void TdmConduit::PalmConfigConduit(TpfgCfgConduitInfo& Data) {
     dialog.SettingsExisted = TSettingsFile::FileExists(settings.FileName());
 
     dialog.FillControls();
-    if (dialog.ShowModal() != forms::ModalResult::OK)
+    if (dialog.ShowModal() != forms::ModalResult::OK) {
         return;
+    }
 
     settings.WriteString(kSetupSection, kDirectoryKey, dialog.CardDirectory);
     settings.WriteInteger(kSetupSection, kMediaTypeKey, dialog.CardMediaType);

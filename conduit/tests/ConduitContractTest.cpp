@@ -241,8 +241,9 @@ TEST_F(StartedConduit, ProgressReachesTheHostOnlyWhileOpenConduitRuns) {
     Palm().OnExecConduit = [&](TpfgSyncProperties&) {
         EXPECT_EQ(Palm().ProgressCallback(), &RecordProgress);
         Palm().ShowProgress("Installing book.pdb to /Palm/Launcher");
-        if (fail)
+        if (fail) {
             throw EConduitError("x");
+        }
     };
     world.ClearJournal();
     EXPECT_EQ(OpenConduit(&RecordProgress, &props), 0);

@@ -59,8 +59,9 @@ TEST_F(ConduitExports, TenFunctionsByNameAndOrdinal) {
     EXPECT_EQ(table->Base, 1u);
     std::set<std::string> exported;
     const auto* nameRvas = At<DWORD>(table->AddressOfNames);
-    for (DWORD i = 0; i < table->NumberOfNames; ++i)
+    for (DWORD i = 0; i < table->NumberOfNames; ++i) {
         exported.insert(At<char>(nameRvas[i]));
+    }
     EXPECT_EQ(exported, std::set<std::string>(std::begin(names), std::end(names)));
 
     for (WORD ordinal = 1; ordinal <= 10; ++ordinal) {
@@ -84,8 +85,9 @@ TEST_F(ConduitExports, ImportsNoPalmLibraryOnlyWindowsOwn) {
         EXPECT_NE(GetFileAttributesA((std::string(system) + "\\" + name).c_str()),
                   INVALID_FILE_ATTRIBUTES);
         for (const char* palm : {"userdata.dll", "VFSAPI.dll", "hslog20.dll", "sync20.dll",
-                                 "instaide.dll", "CONDMGR.DLL", "hsapi.dll"})
+                                 "instaide.dll", "CONDMGR.DLL", "hsapi.dll"}) {
             EXPECT_NE(_stricmp(name.c_str(), palm), 0);
+        }
     }
     EXPECT_GT(count, 0);
     EXPECT_EQ(Directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).VirtualAddress, 0u);
@@ -177,10 +179,11 @@ TEST_F(ConduitExports, GetConduitInfoTestsAndAnswers) {
                                             c.sizeGiven ? &size : nullptr),
                   c.expected);
         EXPECT_EQ(size, c.size);
-        if (c.written != nullptr)
+        if (c.written != nullptr) {
             EXPECT_STREQ(output, c.written);
-        else
+        } else {
             EXPECT_EQ(output[0], '#');
+        }
     }
 
     for (const auto& [type, value] : {std::pair{1, 0x10000000u}, std::pair{2, 0u}}) {

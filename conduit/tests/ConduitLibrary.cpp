@@ -13,7 +13,8 @@ std::string ConduitLibrary::DefaultPath() {
 }
 
 void ConduitLibrary::Free() {
-    if (module_ != nullptr)
+    if (module_ != nullptr) {
         FreeLibrary(module_);
+    }
     module_ = nullptr;
 }

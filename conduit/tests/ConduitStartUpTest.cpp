@@ -24,8 +24,9 @@ std::vector<std::string> Reversed(std::vector<std::string> names) {
 
 std::vector<std::string> Texts(const std::vector<SeenMessageBox>& boxes) {
     std::vector<std::string> texts;
-    for (const SeenMessageBox& box : boxes)
+    for (const SeenMessageBox& box : boxes) {
         texts.push_back(box.text);
+    }
     return texts;
 }
 
@@ -48,9 +49,11 @@ protected:
     // Every journal line of a library load, whatever its answer.
     std::vector<std::string> LoadAttempts() const {
         std::vector<std::string> names;
-        for (const auto& entry : world.Journal())
-            if (entry.function == "Load")
+        for (const auto& entry : world.Journal()) {
+            if (entry.function == "Load") {
                 names.push_back(entry.args.at(0));
+            }
+        }
         return names;
     }
 
@@ -67,14 +70,16 @@ TEST_F(ConduitStartUp, BindsInOrderThroughTheHotSyncFolderAndReleasesInReverse) 
     EXPECT_TRUE(library.Boxes().empty());
     EXPECT_EQ(Loaded(), kStartUpOrder);
     EXPECT_EQ(CurrentFolder(), elsewhere.Path());
-    for (const std::string& name : kStartUpOrder)
+    for (const std::string& name : kStartUpOrder) {
         EXPECT_TRUE(StartsWith(LoadedModulePath(name), simFolder)) << LoadedModulePath(name);
+    }
     EXPECT_TRUE(world.CallNames().empty()); // loading calls no Palm function
 
     library.Free();
     EXPECT_EQ(Unloaded(), Reversed(kStartUpOrder));
-    for (const std::string& name : kStartUpOrder)
+    for (const std::string& name : kStartUpOrder) {
         EXPECT_EQ(LoadedModulePath(name), "") << name;
+    }
 }
 
 TEST_F(ConduitStartUp, EachLibraryThatCannotLoadIsNamedInAnErrorBox) {
@@ -167,16 +172,19 @@ TEST_F(ConduitStartUp, OwnFolderComesFirstForSomeLibraries) {
                                    std::filesystem::path(own.File(name)));
     };
     copy(ConduitLibrary::DefaultPath(), "Slatefeed.dll");
-    for (const char* name : {"userdata.dll", "CONDMGR.DLL", "hsapi.dll", "hslog20.dll"})
+    for (const char* name : {"userdata.dll", "CONDMGR.DLL", "hsapi.dll", "hslog20.dll"}) {
         copy(palmsim::LibraryPath(name), name);
+    }
     {
         ConduitLibrary library(own.File("Slatefeed.dll"));
         ASSERT_TRUE(library.Loaded());
         EXPECT_EQ(Loaded(), kStartUpOrder);
-        for (const char* name : {"userdata.dll", "CONDMGR.DLL", "hsapi.dll"})
+        for (const char* name : {"userdata.dll", "CONDMGR.DLL", "hsapi.dll"}) {
             EXPECT_TRUE(StartsWith(LoadedModulePath(name), own.Path() + "\\")) << name;
-        for (const char* name : {"VFSAPI.dll", "hslog20.dll", "sync20.dll", "instaide.dll"})
+        }
+        for (const char* name : {"VFSAPI.dll", "hslog20.dll", "sync20.dll", "instaide.dll"}) {
             EXPECT_TRUE(StartsWith(LoadedModulePath(name), simFolder)) << name;
+        }
     }
 }
 

@@ -66,8 +66,9 @@ TEST_F(InstallRunError, MissingCardEntryPointEndsTheRunWithFailure) {
         EXPECT_EQ(OpenConduit(nullptr, &props), -1);
 
         std::vector<std::string> log;
-        for (const palmsim::LogLine& line : world.LogLines())
+        for (const palmsim::LogLine& line : world.LogLines()) {
             log.push_back(line.text);
+        }
         EXPECT_EQ(log, c.logBeforeTheError);
         EXPECT_EQ(ReadTextFile(SettingsPath()), settings);
         EXPECT_TRUE(world.VolumeFiles(1).empty());

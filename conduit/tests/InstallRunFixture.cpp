@@ -8,8 +8,9 @@ namespace {
 std::vector<std::string>* progressSink = nullptr;
 
 void __cdecl CollectProgress(const char* text) {
-    if (progressSink != nullptr)
+    if (progressSink != nullptr) {
         progressSink->push_back(text != nullptr ? text : "(null)");
+    }
 }
 
 bool SameSection(const std::string& line, const char* name) {
@@ -18,8 +19,9 @@ bool SameSection(const std::string& line, const char* name) {
 
 std::string Call(const palmsim::JournalEntry& entry) {
     std::string text = entry.function + "(";
-    for (size_t i = 0; i < entry.args.size(); ++i)
+    for (size_t i = 0; i < entry.args.size(); ++i) {
         text += (i == 0 ? "" : ", ") + entry.args[i];
+    }
     return text + ") -> " + std::to_string(entry.result);
 }
 
@@ -60,8 +62,9 @@ std::string InstallRun::Settings(const std::vector<std::string>& queueLines,
     std::string text = "[Setup]\r\nDirectory=" + directory +
                        "\r\nMediaType=" + std::to_string(int32_t(mediaType)) +
                        "\r\nConduit_Enabled=1\r\n[InstallToSlot]\r\n";
-    for (const std::string& line : queueLines)
+    for (const std::string& line : queueLines) {
         text += line + "\r\n";
+    }
     return text;
 }
 
@@ -73,14 +76,17 @@ std::vector<std::string> InstallRun::QueueLines() const {
         const size_t end = std::min(text.find('\n', start), text.size());
         std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
-        if (line.empty())
+        }
+        if (line.empty()) {
             continue;
-        if (line.front() == '[')
+        }
+        if (line.front() == '[') {
             inQueue = SameSection(line, "InstallToSlot");
-        else if (inQueue)
+        } else if (inQueue) {
             lines.push_back(line);
+        }
     }
     return lines;
 }
@@ -116,17 +122,20 @@ int32_t InstallRun::Sync(TpfgSyncProperties* props) {
 
 std::vector<std::string> InstallRun::CardCalls() const {
     std::vector<std::string> calls;
-    for (const palmsim::JournalEntry& entry : world.Journal())
-        if (entry.function.starts_with("VFS") && entry.function != "VFSVolumeEnumerate")
+    for (const palmsim::JournalEntry& entry : world.Journal()) {
+        if (entry.function.starts_with("VFS") && entry.function != "VFSVolumeEnumerate") {
             calls.push_back(Call(entry));
+        }
+    }
     return calls;
 }
 
 std::vector<std::string> InstallRun::Log() const {
     std::vector<std::string> lines;
-    for (const palmsim::LogLine& line : world.LogLines())
+    for (const palmsim::LogLine& line : world.LogLines()) {
         lines.push_back(std::to_string(line.activity) + " " + std::to_string(line.flag) + " " +
                         line.text);
+    }
     return lines;
 }
 

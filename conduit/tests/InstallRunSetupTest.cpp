@@ -44,8 +44,9 @@ TEST_F(InstallRun, VolumeChosenByMediaType) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<palmsim::Volume> volumes;
-        for (size_t i = 0; i < c.volumeTypes.size(); ++i)
+        for (size_t i = 0; i < c.volumeTypes.size(); ++i) {
             volumes.push_back({.ref = uint16_t(i + 1), .mediaType = c.volumeTypes[i]});
+        }
         UseVolumes(volumes);
         const std::string settings = "[Setup]\r\n" + c.mediaTypeLine +
                                      "\r\n[InstallToSlot]\r\nDB1=" + DesktopFile("book.pdb") +

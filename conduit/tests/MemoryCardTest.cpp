@@ -27,14 +27,16 @@ protected:
 
     std::vector<std::vector<std::string>> ArgsOf(const char* function) const {
         std::vector<std::vector<std::string>> args;
-        for (const auto& call : world.Calls(function))
+        for (const auto& call : world.Calls(function)) {
             args.push_back(call.args);
+        }
         return args;
     }
 
     void AddVolumes(std::initializer_list<uint16_t> refs) {
-        for (uint16_t ref : refs)
+        for (uint16_t ref : refs) {
             world.volumes.push_back({.ref = ref, .mediaType = palmsim::FourCC("sdig")});
+        }
     }
 
     void AddUserWithSlots(uint32_t version) {

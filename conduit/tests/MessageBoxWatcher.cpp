@@ -27,8 +27,9 @@ BOOL CALLBACK CheckWindow(HWND window, LPARAM context) {
     auto* search = reinterpret_cast<DialogSearch*>(context);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process != search->process || ClassOf(window) != "#32770" || !IsWindowVisible(window))
+    if (process != search->process || ClassOf(window) != "#32770" || !IsWindowVisible(window)) {
         return TRUE;
+    }
     search->found = window;
     return FALSE;
 }
@@ -54,8 +55,9 @@ BoxControls Read(HWND dialog, void* errorIcon) {
         if (kind == "Button") {
             const std::string caption = TextOf(child);
             controls.box.buttons.push_back(caption);
-            if (controls.closeButton == nullptr || caption == "OK")
+            if (controls.closeButton == nullptr || caption == "OK") {
                 controls.closeButton = child;
+            }
         } else if (kind == "Static") {
             if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
                 const auto icon = reinterpret_cast<void*>(SendMessageA(child, STM_GETICON, 0, 0));
@@ -87,8 +89,9 @@ MessageBoxWatcher::~MessageBoxWatcher() {
 
 std::vector<SeenMessageBox> MessageBoxWatcher::Stop() {
     stop_ = true;
-    if (thread_.joinable())
+    if (thread_.joinable()) {
         thread_.join();
+    }
     std::lock_guard lock(mutex_);
     return seen_;
 }
@@ -109,7 +112,8 @@ void MessageBoxWatcher::Watch() {
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                      reinterpret_cast<LPARAM>(controls.closeButton));
         // The same handle may come back for the next box; wait until this one is gone.
-        while (IsWindow(dialog) && !stop_)
+        while (IsWindow(dialog) && !stop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 }

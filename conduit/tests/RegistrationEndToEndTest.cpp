@@ -30,8 +30,9 @@ const std::vector<std::string> kRegistrationCalls = {
 // Every file and folder below a folder, as paths relative to it.
 std::set<std::string> Tree(const std::string& folder) {
     std::set<std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder)))
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder))) {
         entries.insert(fs::relative(entry.path(), fs::path(folder)).string());
+    }
     return entries;
 }
 
@@ -111,10 +112,12 @@ protected:
         std::set<std::string> expected;
         for (const std::string& entry : before) {
             bool removed = false;
-            for (const std::string& folder : folders)
+            for (const std::string& folder : folders) {
                 removed = removed || entry == folder || entry.rfind(folder + "\\", 0) == 0;
-            if (!removed)
+            }
+            if (!removed) {
                 expected.insert(entry);
+            }
         }
         return expected;
     }
@@ -257,8 +260,9 @@ TEST_F(RegistrationEndToEnd, UnregisterDeletesEachUsersConduitFolderUnlessItsLoo
         for (const char* user : {"SmithJ", "DoeJ", "RoeR"}) {
             const bool kept = std::find(c.kept.begin(), c.kept.end(), user) != c.kept.end();
             EXPECT_EQ(ConduitFolderExists(user), kept) << user;
-            if (!kept)
+            if (!kept) {
                 removed.push_back(std::string(user) + "\\Slatefeed");
+            }
         }
         // Nothing else of the users' folders goes.
         EXPECT_EQ(Tree(world.CoreFolder()), TreeWithout(before, removed));
@@ -283,8 +287,9 @@ TEST_F(RegistrationEndToEnd, UnregisterDeletesTheFoldersEvenWhenTheEntryCannotBe
         world.ClearJournal();
 
         EXPECT_EQ(Unregister(), E_FAIL);
-        for (const char* user : {"SmithJ", "DoeJ", "RoeR"})
+        for (const char* user : {"SmithJ", "DoeJ", "RoeR"}) {
             EXPECT_FALSE(ConduitFolderExists(user)) << user;
+        }
         EXPECT_TRUE(world.Calls("HsRefreshConduitInfo").empty());
     }
 }
@@ -323,8 +328,9 @@ TEST_F(RegistrationEndToEnd, UnregisterDeletesOnlyAFolderWithAPlainName) {
         EXPECT_EQ(Unregister(), S_OK);
         std::vector<std::string> removed;
         if (c.removedFolder != nullptr) {
-            for (const palmsim::User& user : world.users)
+            for (const palmsim::User& user : world.users) {
                 removed.push_back(user.directory + "\\" + c.removedFolder);
+            }
         }
         EXPECT_EQ(Tree(world.CoreFolder()), TreeWithout(before, removed));
         // The entry goes all the same.
@@ -376,8 +382,9 @@ TEST_F(RegistrationEndToEnd, Regsvr32RegistersAndUnregisters) {
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
         if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process))
+                            &startup, &process)) {
             return DWORD(-1);
+        }
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD exitCode = 0;
         GetExitCodeProcess(process.hProcess, &exitCode);

@@ -61,8 +61,9 @@ std::string SettingsText(const std::string& directory, int32_t mediaType, const 
 }
 
 void ExpectCardAndDirectoryEnabled(const DialogDriver& dialog, bool enabled) {
-    for (SetupControl control : kCardAndDirectory)
+    for (SetupControl control : kCardAndDirectory) {
         EXPECT_EQ(dialog.View(control).Enabled, enabled) << ControlId(control);
+    }
 }
 
 class SettingsDialogEndToEnd : public SimulatedDesktopTest {
@@ -322,11 +323,12 @@ TEST_F(SettingsDialogEndToEnd, CardChoiceAndTheMediaTypeWrittenOnOk) {
         world.users[0].expMgrVersion = c.expMgrVersion;
         world.slots.clear();
         uint32_t ref = 1;
-        for (const auto& [type, name] : c.slots)
+        for (const auto& [type, name] : c.slots) {
             world.slots.push_back({.userId = kUser,
                                    .ref = ref++,
                                    .mediaType = static_cast<uint32_t>(type),
                                    .displayName = name});
+        }
         SaveWorld();
         WriteSettings("/Palm/Launcher", c.saved, true);
 
@@ -405,8 +407,9 @@ TEST_P(FailedWrite, AnswersMinusOneAndLeavesFileAndRecord) {
     HANDLE holder = INVALID_HANDLE_VALUE;
     switch (refusal) {
     case Refusal::ReadOnlyFile:
-        if (!ReadOnlyFilesAreRefused(UserFolder()))
+        if (!ReadOnlyFilesAreRefused(UserFolder())) {
             GTEST_SKIP() << "this system writes read-only files (root under Wine)";
+        }
         WriteSettings("/Palm/Launcher", kSdig, true);
         ASSERT_TRUE(SetFileAttributesA(SettingsPath().c_str(), FILE_ATTRIBUTE_READONLY));
         break;
@@ -420,15 +423,17 @@ TEST_P(FailedWrite, AnswersMinusOneAndLeavesFileAndRecord) {
         ASSERT_TRUE(RemoveDirectoryA(UserFolder().c_str()));
         break;
     }
-    if (refusal != Refusal::UserFolderMissing)
+    if (refusal != Refusal::UserFolderMissing) {
         before = ReadTextFile(SettingsPath());
+    }
 
     const Outcome outcome = Configure(entry, [](DialogDriver& dialog) {
         dialog.Type(SetupControl::cbDestination, "/Palm/new");
         dialog.Click(SetupControl::bOK);
     });
-    if (holder != INVALID_HANDLE_VALUE)
+    if (holder != INVALID_HANDLE_VALUE) {
         CloseHandle(holder);
+    }
     SetFileAttributesA(SettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
 
     EXPECT_TRUE(outcome.shown);

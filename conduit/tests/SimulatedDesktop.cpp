@@ -8,9 +8,11 @@ namespace {
 std::vector<std::string> LibrariesIn(const palmsim::World& world, const char* function,
                                      int32_t result) {
     std::vector<std::string> names;
-    for (const palmsim::JournalEntry& entry : world.Journal())
-        if (entry.function == function && entry.result == result && !entry.args.empty())
+    for (const palmsim::JournalEntry& entry : world.Journal()) {
+        if (entry.function == function && entry.result == result && !entry.args.empty()) {
             names.push_back(entry.args[0]);
+        }
+    }
     return names;
 }
 
@@ -38,14 +40,16 @@ void SetHotSyncPathValue(const std::string& programPath) {
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\U.S. Robotics\\Pilot Desktop\\Core", 0,
                         nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+                        nullptr) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot open the Core key");
+    }
     const LSTATUS status = RegSetValueExA(key, "HotSyncPath", 0, REG_SZ,
                                           reinterpret_cast<const BYTE*>(programPath.c_str()),
                                           static_cast<DWORD>(programPath.size() + 1));
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS)
+    if (status != ERROR_SUCCESS) {
         throw std::runtime_error("cannot set HotSyncPath");
+    }
 }
 
 std::string TestProgramFolder() {
@@ -62,8 +66,9 @@ std::string CurrentFolder() {
 }
 
 CurrentFolderForTest::CurrentFolderForTest(const std::string& folder) : saved_(CurrentFolder()) {
-    if (!SetCurrentDirectoryA(folder.c_str()))
+    if (!SetCurrentDirectoryA(folder.c_str())) {
         throw std::runtime_error("cannot enter " + folder);
+    }
 }
 
 CurrentFolderForTest::~CurrentFolderForTest() {
@@ -72,8 +77,9 @@ CurrentFolderForTest::~CurrentFolderForTest() {
 
 std::string LoadedModulePath(const std::string& name) {
     HMODULE module = GetModuleHandleA(name.c_str());
-    if (module == nullptr)
+    if (module == nullptr) {
         return {};
+    }
     char path[MAX_PATH + 1] = {};
     GetModuleFileNameA(module, path, MAX_PATH);
     return path;

@@ -24,8 +24,9 @@ protected:
 TEST_F(SettingsFileTest, MissingFileOrSectionGivesTheDefaults) {
     for (bool exists : {false, true}) {
         SCOPED_TRACE(exists ? "file without Setup" : "no file");
-        if (exists)
+        if (exists) {
             Ini("[InstallToSlot]\r\nDB1=C:\\Docs\\book.pdb\r\n");
+        }
         const TSettingsFile file(path);
         EXPECT_EQ(TSettingsFile::FileExists(path), exists);
         EXPECT_EQ(file.ReadString("Setup", "Directory", "/Palm/Launcher"), "/Palm/Launcher");

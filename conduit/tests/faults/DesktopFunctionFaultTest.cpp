@@ -31,11 +31,12 @@ std::string WithCode(std::string text, int32_t code) {
 template <typename Row>
 std::vector<Row> EachCode(const std::vector<std::pair<Row, const std::vector<int32_t>*>>& rows) {
     std::vector<Row> all;
-    for (const auto& [row, codes] : rows)
+    for (const auto& [row, codes] : rows) {
         for (const int32_t code : *codes) {
             all.push_back(row);
             all.back().code = code;
         }
+    }
     return all;
 }
 
@@ -47,23 +48,26 @@ requires requires(Row row) {
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.function << " answering " << row.code;
     if constexpr (requires { row.count; }) {
-        if (row.count)
+        if (row.count) {
             *out << ", reporting the count " << *row.count;
+        }
     }
 }
 
 template <typename Row> palmsim::Fault FaultOf(const Row& row) {
     if constexpr (requires { row.count; }) {
-        if (row.count)
+        if (row.count) {
             return {.function = row.function, .count = row.count};
+        }
     }
     return {.function = row.function, .code = row.code};
 }
 
 template <typename Row> std::string RowName(const testing::TestParamInfo<Row>& info) {
     if constexpr (requires { info.param.count; }) {
-        if (info.param.count)
+        if (info.param.count) {
             return std::string(info.param.function) + "_Count" + std::to_string(*info.param.count);
+        }
     }
     const int32_t code = info.param.code;
     return std::string(info.param.function) + "_" + (code < 0 ? "minus" : "") +
@@ -94,12 +98,14 @@ TEST_P(RunWithFailingFunction, EndsAsTheContractSaysAndLosesNothing) {
 
     EXPECT_EQ(Sync(), 0);
     Lines log;
-    for (const std::string& line : row.log)
+    for (const std::string& line : row.log) {
         log.push_back(WithCode(line, row.code));
+    }
     EXPECT_EQ(LogTexts(), log);
     Lines left;
-    for (const std::string& entry : Queue())
+    for (const std::string& entry : Queue()) {
         left.push_back(entry.substr(0, entry.find('=')));
+    }
     EXPECT_EQ(left, row.left);
     ExpectNothingLost();
 }
@@ -261,10 +267,11 @@ TEST_P(UnregisterWithFailingFunction, EndsAsTheContractSaysAndLosesNothing) {
 
     EXPECT_EQ(Unregister(), row.result);
     EXPECT_TRUE(boxes.empty());
-    for (const uint32_t user : {kSmith, kDoe})
+    for (const uint32_t user : {kSmith, kDoe}) {
         EXPECT_EQ(GetFileAttributesA(ConduitFolder(user).c_str()) == INVALID_FILE_ATTRIBUTES,
                   row.foldersRemoved)
             << user;
+    }
     EXPECT_EQ(!world.FindRegistration("Zlfd"), row.entryRemoved);
     ExpectNothingLost({.conduitFoldersMayGo = true});
 }

@@ -12,8 +12,9 @@ namespace {
 std::vector<std::string>* progressSink = nullptr;
 
 void __cdecl CollectProgress(const char* text) {
-    if (progressSink != nullptr)
+    if (progressSink != nullptr) {
         progressSink->push_back(text != nullptr ? text : "(null)");
+    }
 }
 
 void MakeFolder(const std::string& path) {
@@ -109,8 +110,9 @@ std::string FaultScenario::Settings(const std::vector<std::string>& queue,
     std::string text = "[Setup]\r\nDirectory=" + directory +
                        "\r\nMediaType=" + std::to_string(mediaType) +
                        "\r\nConduit_Enabled=1\r\n[InstallToSlot]\r\n";
-    for (const std::string& line : queue)
+    for (const std::string& line : queue) {
         text += line + "\r\n";
+    }
     return text;
 }
 
@@ -183,8 +185,9 @@ int32_t FaultScenario::Sync(uint32_t user) {
 FaultScenario::Configured
 FaultScenario::Configure(uint32_t user,
                          std::function<void(setup_dialog_test::DialogDriver&)> script) {
-    if (!script)
+    if (!script) {
         script = [](setup_dialog_test::DialogDriver& dialog) { dialog.Click(SetupControl::bOK); };
+    }
     setup_dialog_test::DialogWatcher watcher(std::move(script), kSetupDialogCaption);
     TpfgCfgConduitInfo info;
     std::memset(&info, 0, sizeof info);
@@ -226,15 +229,17 @@ HRESULT FaultScenario::Unregister() {
 
 std::vector<std::string> FaultScenario::LogTexts() const {
     std::vector<std::string> texts;
-    for (const palmsim::LogLine& line : world.LogLines())
+    for (const palmsim::LogLine& line : world.LogLines()) {
         texts.push_back(line.text);
+    }
     return texts;
 }
 
 std::vector<std::string> FaultScenario::SourcesPut() const {
     std::vector<std::string> sources;
-    for (const palmsim::JournalEntry& put : world.Calls("VFSFilePut"))
+    for (const palmsim::JournalEntry& put : world.Calls("VFSFilePut")) {
         sources.push_back(put.args.at(2));
+    }
     return sources;
 }
 
@@ -254,6 +259,7 @@ void FaultScenario::ExpectNothingLost(const fault_table::Allowance& allowance) {
     ASSERT_TRUE(check_) << "BeginScenario was not called";
     const std::vector<std::string> losses = check_->Losses(allowance);
     fault_table::CountLost(losses.size());
-    for (const std::string& loss : losses)
+    for (const std::string& loss : losses) {
         ADD_FAILURE() << "lost: " << loss;
+    }
 }

@@ -43,8 +43,9 @@ protected:
         const size_t colon = plan.find(':');
         const std::string kind = plan.substr(0, colon);
         const std::string value = plan.substr(colon + 1);
-        if (kind == "file")
+        if (kind == "file") {
             return Source(value);
+        }
         if (kind == "missing") {
             DeleteFileA(MissingSource(value).c_str());
             return MissingSource(value);
@@ -62,19 +63,22 @@ protected:
         std::filesystem::remove_all(std::filesystem::path(world.VolumeFolder(1)));
         world.volumes[0].directories = row.cardDirectories;
         world.faults = row.faults;
-        for (palmsim::Fault& fault : world.faults)
+        for (palmsim::Fault& fault : world.faults) {
             fault.match = Replaced(fault.match, DesktopFolder());
+        }
         Apply();
-        for (const auto& [path, content] : row.cardFiles)
+        for (const auto& [path, content] : row.cardFiles) {
             PutOnCard(path, content);
+        }
     }
 };
 
 TEST_P(QueueUnderFaults, EachEntryTriedOnceAndNothingLost) {
     const QueueRow& row = GetParam();
     Lines queue;
-    for (size_t i = 0; i < row.queue.size(); ++i)
+    for (size_t i = 0; i < row.queue.size(); ++i) {
         queue.push_back("DB" + std::to_string(i + 1) + "=" + Entry(row.queue[i]));
+    }
     WriteSettings(kSmith, Settings(queue, row.directory));
     MakeCard(row);
     BeginScenario();
@@ -83,12 +87,14 @@ TEST_P(QueueUnderFaults, EachEntryTriedOnceAndNothingLost) {
     EXPECT_EQ(LogTexts().size(), queue.size()) << testing::PrintToString(LogTexts());
     EXPECT_EQ(progress.size(), queue.size());
     Lines left;
-    for (const std::string& entry : Queue())
+    for (const std::string& entry : Queue()) {
         left.push_back(entry.substr(0, entry.find('=')));
+    }
     EXPECT_EQ(left, row.left);
-    for (const std::string& name : row.installed)
+    for (const std::string& name : row.installed) {
         EXPECT_EQ(OnCard(row.directory + "/" + name), ReadBytes(MissingSource(name)).value_or("?"))
             << name;
+    }
     ExpectNothingLost();
 }
 
@@ -173,8 +179,9 @@ TEST_F(LongQueue, ThreeThousandEntriesTriedWhole) {
         const bool missing = n % 7 == 0;
         queue.push_back("DB" + std::to_string(n) + "=" +
                         (missing ? MissingSource(name) : Source(name)));
-        if (missing)
+        if (missing) {
             left.push_back(queue.back());
+        }
     }
     WriteSettings(kSmith, Settings(queue));
     BeginScenario();

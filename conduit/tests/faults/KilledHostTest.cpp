@@ -45,8 +45,9 @@ Child RunChild(const std::string& program, const std::string& arguments) {
     if (started) {
         char buffer[4096];
         DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) {
             child.output.append(buffer, got);
+        }
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &child.exitCode);
         CloseHandle(process.hThread);
@@ -63,8 +64,9 @@ class KilledHost : public FaultScenario, public testing::WithParamInterface<uint
 // Six queued files, the third without its desktop file; the host dies after the k-th copy.
 TEST_P(KilledHost, NextRunInstallsExactlyWhatIsLeft) {
     const std::string hotsync = TestProgramFolder() + "hotsync.exe";
-    if (GetFileAttributesA(hotsync.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (GetFileAttributesA(hotsync.c_str()) == INVALID_FILE_ATTRIBUTES) {
         GTEST_SKIP() << "hotsync.exe is not built";
+    }
     const uint32_t k = GetParam();
     constexpr uint32_t kEntries = 6;
     constexpr uint32_t kMissing = 3;
@@ -86,9 +88,11 @@ TEST_P(KilledHost, NextRunInstallsExactlyWhatIsLeft) {
     EXPECT_EQ(SourcesPut().size(), copied);
     // Entries before the k-th went once copied; the k-th is on the card but still queued.
     Lines left;
-    for (uint32_t n = 1; n <= kEntries; ++n)
-        if (n == kMissing || n >= copied + (dies ? 0 : 1))
+    for (uint32_t n = 1; n <= kEntries; ++n) {
+        if (n == kMissing || n >= copied + (dies ? 0 : 1)) {
             left.push_back(queue[n - 1]);
+        }
+    }
     EXPECT_EQ(Queue(), left);
     if (dies && k != kMissing) {
         EXPECT_EQ(OnCard("/Palm/Launcher/file" + std::to_string(k) + ".pdb"),
@@ -101,8 +105,9 @@ TEST_P(KilledHost, NextRunInstallsExactlyWhatIsLeft) {
     Apply();
     EXPECT_EQ(Sync(), 0);
     Lines put;
-    for (const std::string& entry : left)
+    for (const std::string& entry : left) {
         put.push_back(entry.substr(entry.find('=') + 1));
+    }
     EXPECT_EQ(SourcesPut(), put);
     EXPECT_EQ(Queue(), Lines{queue[kMissing - 1]});
     for (uint32_t n = 1; n <= kEntries; ++n) {

@@ -12,30 +12,36 @@ const std::set<std::string> kRecords = {"world.ini", "journal.txt", "hotsync.log
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
             c = char(c - 'A' + 'a');
+        }
+    }
     return lower;
 }
 
 std::string_view Trim(std::string_view text) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && space(text.front()))
+    while (!text.empty() && space(text.front())) {
         text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
+    }
+    while (!text.empty() && space(text.back())) {
         text.remove_suffix(1);
+    }
     return text;
 }
 
 void Walk(const std::string& folder, const std::string& relative, Tree& tree) {
     WIN32_FIND_DATAA found{};
     const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (search == INVALID_HANDLE_VALUE) {
         return;
+    }
     do {
         const std::string name = found.cFileName;
-        if (name == "." || name == "..")
+        if (name == "." || name == "..") {
             continue;
+        }
         const std::string path = folder + "\\" + name;
         const std::string key = Lower(relative.empty() ? name : relative + "\\" + name);
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -83,8 +89,9 @@ std::vector<std::string> Without(std::vector<std::string> lines,
                                  const std::vector<std::string>& removed) {
     for (const std::string& line : removed) {
         const auto found = std::find(lines.begin(), lines.end(), line);
-        if (found != lines.end())
+        if (found != lines.end()) {
             lines.erase(found);
+        }
     }
     return lines;
 }
@@ -96,12 +103,14 @@ std::vector<std::string> WithoutSetupKeys(const std::vector<std::string>& lines)
     for (const std::string& line : lines) {
         if (line.front() == '[') {
             inSetup = Lower(line) == "[setup]";
-            if (inSetup)
+            if (inSetup) {
                 continue;
+            }
         } else if (inSetup) {
             const std::string key = Lower(line.substr(0, line.find('=')));
-            if (key == "directory" || key == "mediatype" || key == "conduit_enabled")
+            if (key == "directory" || key == "mediatype" || key == "conduit_enabled") {
                 continue;
+            }
         }
         kept.push_back(line);
     }
@@ -115,10 +124,11 @@ std::vector<std::string> Missing(const std::vector<std::string>& from,
     std::vector<std::string> missing;
     for (const std::string& line : from) {
         const auto found = std::find(left.begin(), left.end(), line);
-        if (found == left.end())
+        if (found == left.end()) {
             missing.push_back(line);
-        else
+        } else {
             left.erase(found);
+        }
     }
     return missing;
 }
@@ -129,9 +139,10 @@ std::string FirstDifference(const std::vector<std::string>& expected,
     for (size_t i = 0; i < count; ++i) {
         const std::string want = i < expected.size() ? expected[i] : "(no line)";
         const std::string got = i < actual.size() ? actual[i] : "(no line)";
-        if (want != got)
+        if (want != got) {
             return "line " + std::to_string(i + 1) + " is \"" + got.substr(0, 80) +
                    "\", expected \"" + want.substr(0, 80) + "\"";
+        }
     }
     return "";
 }
@@ -147,25 +158,30 @@ Layout LayoutOf(const palmsim::World& world) {
     const std::string root = Lower(FullPath(world.Folder())) + "\\";
     const auto relative = [&](const std::string& path) -> std::optional<std::string> {
         const std::string full = Lower(FullPath(path));
-        if (!full.starts_with(root))
+        if (!full.starts_with(root)) {
             return std::nullopt;
+        }
         return full.substr(root.size());
     };
     Layout layout;
-    for (const palmsim::Volume& volume : world.volumes)
-        if (const auto card = relative(world.VolumeFolder(volume.ref)))
+    for (const palmsim::Volume& volume : world.volumes) {
+        if (const auto card = relative(world.VolumeFolder(volume.ref))) {
             layout.cards.push_back(*card);
+        }
+    }
     const std::string core = Lower(FullPath(world.CoreFolder())) + "\\";
     for (const palmsim::User& user : world.users) {
         const std::string userFolder = FullPath(Join(world.CoreFolder(), user.directory));
         const auto folder = relative(Join(userFolder, "Slatefeed"));
-        if (!folder)
+        if (!folder) {
             continue;
+        }
         // A user's folder lies inside the core folder; a name that leads elsewhere (the core
         // itself, its parent) names no folder that unregistration may empty.
         const std::string lowerUser = Lower(userFolder);
-        if (lowerUser.starts_with(core) && lowerUser.size() > core.size())
+        if (lowerUser.starts_with(core) && lowerUser.size() > core.size()) {
             layout.conduitFolders.push_back(*folder);
+        }
         layout.settings.emplace(*folder + "\\slatefeed.ini", user.id);
     }
     return layout;
@@ -181,13 +197,15 @@ const std::string* FileIn(const Tree& tree, const std::string& key) {
 std::optional<std::string> ReadBytes(const std::string& path) {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
         return std::nullopt;
+    }
     std::string content;
     char buffer[65536];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
         content.append(buffer, got);
+    }
     CloseHandle(file);
     return content;
 }
@@ -205,17 +223,19 @@ std::vector<std::string> ProfileLines(const std::string& text) {
         const size_t end = std::min(rest.find('\n'), rest.size());
         const std::string_view line = Trim(rest.substr(0, end));
         rest.remove_prefix(std::min(end + 1, rest.size()));
-        if (line.empty())
+        if (line.empty()) {
             continue;
+        }
         const size_t close = line.find(']');
         const size_t equals = line.find('=');
-        if (line.front() == '[' && close != std::string_view::npos)
+        if (line.front() == '[' && close != std::string_view::npos) {
             lines.push_back("[" + std::string(Trim(line.substr(1, close - 1))) + "]");
-        else if (line.front() != ';' && equals != std::string_view::npos)
+        } else if (line.front() != ';' && equals != std::string_view::npos) {
             lines.push_back(std::string(Trim(line.substr(0, equals))) + "=" +
                             std::string(Trim(line.substr(equals + 1))));
-        else
+        } else {
             lines.emplace_back(line);
+        }
     }
     return lines;
 }
@@ -224,10 +244,11 @@ std::vector<std::string> QueueLines(const std::string& text) {
     std::vector<std::string> queue;
     bool inQueue = false;
     for (const std::string& line : ProfileLines(text)) {
-        if (line.front() == '[')
+        if (line.front() == '[') {
             inQueue = Lower(line) == "[installtoslot]";
-        else if (inQueue && line.front() != ';' && line.find('=') != std::string::npos)
+        } else if (inQueue && line.front() != ';' && line.find('=') != std::string::npos) {
             queue.push_back(line);
+        }
     }
     return queue;
 }
@@ -262,17 +283,23 @@ std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
             before ? QueueLines(*before) : std::vector<std::string>{};
         const std::vector<std::string> queueAfter =
             now ? QueueLines(*now) : std::vector<std::string>{};
-        for (const std::string& entry : queueBefore)
-            if (const auto content = ReadBytes(SourceOf(entry)))
+        for (const std::string& entry : queueBefore) {
+            if (const auto content = ReadBytes(SourceOf(entry))) {
                 queuedSources[CardName(entry)].push_back(*content);
-        for (const std::string& entry : queueAfter)
-            if (ReadBytes(SourceOf(entry)))
+            }
+        }
+        for (const std::string& entry : queueAfter) {
+            if (ReadBytes(SourceOf(entry))) {
                 waiting.insert(CardName(entry));
-        if (before == nullptr)
+            }
+        }
+        if (before == nullptr) {
             continue;
+        }
         if (now == nullptr) {
-            if (!mayGo(settings))
+            if (!mayGo(settings)) {
                 losses.push_back("settings file gone: " + settings);
+            }
             continue;
         }
 
@@ -284,9 +311,10 @@ std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
                     return item.second && *item.second == *source && onCard(item.first) &&
                            LastComponent(item.first, "\\") == CardName(entry);
                 });
-            if (!onACard)
+            if (!onACard) {
                 losses.push_back("queue entry deleted without its file on the card: " +
                                  entry.substr(0, 120));
+            }
         }
 
         std::vector<std::string> expected = Without(ProfileLines(*before), deleted);
@@ -295,32 +323,37 @@ std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
             expected = WithoutSetupKeys(expected);
             actual = WithoutSetupKeys(actual);
         }
-        if (expected != actual)
+        if (expected != actual) {
             losses.push_back("settings file not intact: " + settings + ": " +
                              FirstDifference(expected, actual));
+        }
     }
 
     for (const auto& [key, content] : before_) {
-        if (kRecords.contains(key) || layout.settings.contains(key) || mayGo(key))
+        if (kRecords.contains(key) || layout.settings.contains(key) || mayGo(key)) {
             continue;
+        }
         const auto now = after.find(key);
         if (onCard(key)) {
             const std::string name = LastComponent(key, "\\");
             if (now == after.end()) {
-                if (!waiting.contains(name))
+                if (!waiting.contains(name)) {
                     losses.push_back("card file lost: " + key);
+                }
             } else if (now->second != content) {
                 const auto& sources = queuedSources[name];
                 if (!now->second ||
-                    std::find(sources.begin(), sources.end(), *now->second) == sources.end())
+                    std::find(sources.begin(), sources.end(), *now->second) == sources.end()) {
                     losses.push_back("card file changed: " + key);
+                }
             }
             continue;
         }
-        if (now == after.end())
+        if (now == after.end()) {
             losses.push_back((content ? "file deleted: " : "folder deleted: ") + key);
-        else if (now->second != content)
+        } else if (now->second != content) {
             losses.push_back("file changed: " + key);
+        }
     }
     return losses;
 }

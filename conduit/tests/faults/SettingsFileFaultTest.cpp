@@ -59,9 +59,10 @@ protected:
         const std::filesystem::path user(world.UserFolder(kSmith));
         switch (trouble) {
         case Trouble::ReadOnlyFile:
-            if (!readOnlyRefused)
+            if (!readOnlyRefused) {
                 std::cout << "[ note     ] read-only files are written all the same here (root "
                              "under Wine): the row checks a successful OK\n";
+            }
             SetFileAttributesA(SettingsPath(kSmith).c_str(), FILE_ATTRIBUTE_READONLY);
             break;
         case Trouble::SettingsPathIsAFolder:
@@ -83,16 +84,18 @@ protected:
 
     // The part held by another program while the operation runs.
     void Lock(Trouble trouble) {
-        if (trouble == Trouble::HeldOpenForReading || trouble == Trouble::LockedExclusively)
+        if (trouble == Trouble::HeldOpenForReading || trouble == Trouble::LockedExclusively) {
             holder = CreateFileA(SettingsPath(kSmith).c_str(), GENERIC_READ,
                                  trouble == Trouble::HeldOpenForReading ? FILE_SHARE_READ : 0,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        }
         ASSERT_TRUE((holder != INVALID_HANDLE_VALUE) == (trouble == Trouble::HeldOpenForReading ||
                                                          trouble == Trouble::LockedExclusively));
     }
     void Release() {
-        if (holder != INVALID_HANDLE_VALUE)
+        if (holder != INVALID_HANDLE_VALUE) {
             CloseHandle(holder);
+        }
         holder = INVALID_HANDLE_VALUE;
     }
 
@@ -206,8 +209,9 @@ protected:
     // The row's text with its placeholders filled in; a value ending in "{2047}" or "{5000}" is
     // made that long.
     std::string Expand(std::string text) const {
-        for (size_t at; (at = text.find("{desktop}")) != std::string::npos;)
+        for (size_t at; (at = text.find("{desktop}")) != std::string::npos;) {
             text.replace(at, 9, DesktopFolder());
+        }
         for (const auto& [token, length] : {std::pair{"{2047}", 2047}, std::pair{"{5000}", 5000}}) {
             for (size_t at; (at = text.find(token)) != std::string::npos;) {
                 const size_t start = text.rfind('=', at) + 1;
@@ -219,8 +223,9 @@ protected:
     void WriteRow() {
         const ContentRow& row = GetParam();
         for (const char* name : {"book.pdb", "notes.pdb", "lower.pdb", "commented.pdb", "other.pdb",
-                                 "second.pdb", "third.pdb"})
+                                 "second.pdb", "third.pdb"}) {
             Source(name);
+        }
         WriteSettings(kSmith, Expand(row.text));
     }
 };
@@ -233,8 +238,9 @@ TEST_P(SettingsContent, HotSyncsInstallWhatTheProfileFunctionsSeeAndLoseNothing)
         world.ClearLog();
         EXPECT_EQ(Sync(), 0);
         Lines keys;
-        for (const std::string& entry : Queue())
+        for (const std::string& entry : Queue()) {
             keys.push_back(entry.substr(0, entry.find('=')));
+        }
         EXPECT_EQ(keys, left);
         ExpectNothingLost();
     }

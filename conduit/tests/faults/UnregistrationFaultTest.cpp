@@ -48,12 +48,14 @@ void MarkReadOnly(const std::string& folder, bool readOnly) {
     if (search != INVALID_HANDLE_VALUE) {
         do {
             const std::string name = found.cFileName;
-            if (name == "." || name == "..")
+            if (name == "." || name == "..") {
                 continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            }
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 MarkReadOnly(folder + "\\" + name, readOnly);
-            else
+            } else {
                 SetFileAttributesA((folder + "\\" + name).c_str(), attribute);
+            }
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
@@ -64,8 +66,9 @@ void MarkReadOnly(const std::string& folder, bool readOnly) {
 class UnregisterWithOddUser : public FaultScenario, public testing::WithParamInterface<UserRow> {
 protected:
     void TearDown() override {
-        if (GetParam().state == State::ReadOnly)
+        if (GetParam().state == State::ReadOnly) {
             MarkReadOnly(OddUserFolder(), false);
+        }
         FaultScenario::TearDown();
     }
     std::string OddUserFolder() const {
@@ -79,10 +82,12 @@ TEST_P(UnregisterWithOddUser, OtherUsersFoldersGoAndNothingElse) {
     Apply();
     FillUserFolders();
     Registered();
-    if (row.state == State::Missing)
+    if (row.state == State::Missing) {
         std::filesystem::remove_all(std::filesystem::path(OddUserFolder()));
-    if (row.state == State::ReadOnly)
+    }
+    if (row.state == State::ReadOnly) {
         MarkReadOnly(OddUserFolder(), true);
+    }
     BeginScenario();
 
     EXPECT_EQ(Unregister(), S_OK);
