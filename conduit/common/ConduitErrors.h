@@ -7,20 +7,20 @@
 #include <string>
 
 // A general failure with a message for whoever debugs it; exports answer their failure code.
-class EConduitError : public std::runtime_error {
+class ConduitError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A failure that carries a Palm result code; OpenConduit answers the code itself.
-class EPalmSyncError : public EConduitError {
+class EPalmSyncError : public ConduitError {
 public:
-    EPalmSyncError(int32_t code, const std::string& message) : EConduitError(message), Code(code) {}
-    int32_t Code;
+    EPalmSyncError(int32_t code, const std::string& message) : ConduitError(message), code(code) {}
+    int32_t code;
 };
 
 // A silent abort: whoever raised it has already told the user (or nothing needs telling).
-class EAbort : public std::exception {
+class SilentAbort : public std::exception {
 public:
     const char* what() const noexcept override { return "operation aborted"; }
 };

@@ -78,4 +78,4 @@ constexpr int32_t kConduitNameRequestVersion = 1;
 constexpr int32_t kConduitNameRequestSize = 80;
 
 // The host's progress display during OpenConduit: one zero-terminated text per call.
-using TProgressCallback = void(__cdecl*)(const char* text);
+using HostProgressCallback = void(__cdecl*)(const char* text);

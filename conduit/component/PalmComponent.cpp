@@ -30,7 +30,7 @@ bool ParseVersionPart(std::string_view text, uint16_t& value) {
 
 TpfgPalmComponent::TpfgPalmComponent() {
     if (exists_) {
-        throw EConduitError("a conduit component already exists");
+        throw ConduitError("a conduit component already exists");
     }
     exists_ = true;
 }
@@ -46,7 +46,7 @@ void TpfgPalmComponent::SetConduitVersion(const std::string& text) {
     if (point == std::string::npos ||
         !ParseVersionPart(std::string_view(text).substr(0, point), major) ||
         !ParseVersionPart(std::string_view(text).substr(point + 1), minor)) {
-        throw EConduitError("conduit version must be two numbers from 0 to 255: " + text);
+        throw ConduitError("conduit version must be two numbers from 0 to 255: " + text);
     }
     conduitVersion_ = text;
     version_ = static_cast<uint16_t>(major << 8 | minor);
@@ -54,14 +54,14 @@ void TpfgPalmComponent::SetConduitVersion(const std::string& text) {
 
 void TpfgPalmComponent::SetPriority(int32_t priority) {
     if (priority < 0 || priority > kMaxPriority) {
-        throw EConduitError("conduit priority must be 0 to 4");
+        throw ConduitError("conduit priority must be 0 to 4");
     }
     priority_ = priority;
 }
 
 void TpfgPalmComponent::SetCreatorID(const std::string& creatorId) {
     if (creatorId.size() != kCreatorIdLength) {
-        throw EConduitError("creator ID must be four characters: " + creatorId);
+        throw ConduitError("creator ID must be four characters: " + creatorId);
     }
     creatorId_ = creatorId;
 }

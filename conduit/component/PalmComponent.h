@@ -15,7 +15,7 @@ using TpfgConfigConduitProc = std::function<void(TpfgCfgConduitInfo& Data)>;
 
 class TpfgPalmComponent {
 public:
-    // Raises EConduitError when a component already exists in this library: there is one, held
+    // Raises ConduitError when a component already exists in this library: there is one, held
     // by the data module.
     TpfgPalmComponent();
     ~TpfgPalmComponent();
@@ -56,15 +56,15 @@ public:
     std::string GetHotSyncPath() const;
 
     // The host's progress display, held only while OpenConduit runs.
-    void SetProgressCallback(TProgressCallback callback) { progressCallback_ = callback; }
-    TProgressCallback ProgressCallback() const { return progressCallback_; }
+    void SetProgressCallback(HostProgressCallback callback) { progressCallback_ = callback; }
+    HostProgressCallback ProgressCallback() const { return progressCallback_; }
 
 private:
     std::string conduitVersion_ = "0.0";
     uint16_t version_ = 0;
     int32_t priority_ = 0;
     std::string creatorId_;
-    TProgressCallback progressCallback_ = nullptr;
+    HostProgressCallback progressCallback_ = nullptr;
     std::string progressText_;
 
     static inline bool exists_ = false;
@@ -72,15 +72,15 @@ private:
 
 // Holds the host's progress callback in the component for one OpenConduit and forgets it on every
 // way out.
-class TProgressCallbackScope {
+class ProgressCallbackScope {
 public:
-    TProgressCallbackScope(TpfgPalmComponent& component, TProgressCallback callback)
+    ProgressCallbackScope(TpfgPalmComponent& component, HostProgressCallback callback)
         : component_(component) {
         component_.SetProgressCallback(callback);
     }
-    ~TProgressCallbackScope() { component_.SetProgressCallback(nullptr); }
-    TProgressCallbackScope(const TProgressCallbackScope&) = delete;
-    TProgressCallbackScope& operator=(const TProgressCallbackScope&) = delete;
+    ~ProgressCallbackScope() { component_.SetProgressCallback(nullptr); }
+    ProgressCallbackScope(const ProgressCallbackScope&) = delete;
+    ProgressCallbackScope& operator=(const ProgressCallbackScope&) = delete;
 
 private:
     TpfgPalmComponent& component_;

@@ -11,20 +11,20 @@ constexpr const char* kHotSyncValue = "HotSyncPath";
 
 std::optional<std::string> cachedFolder;
 
-class TRegistryKey {
+class RegistryKey {
 public:
-    TRegistryKey(HKEY parent, const char* subKey) {
+    RegistryKey(HKEY parent, const char* subKey) {
         if (RegOpenKeyExA(parent, subKey, 0, KEY_QUERY_VALUE, &key_) != ERROR_SUCCESS) {
             key_ = nullptr;
         }
     }
-    ~TRegistryKey() {
+    ~RegistryKey() {
         if (key_ != nullptr) {
             RegCloseKey(key_);
         }
     }
-    TRegistryKey(const TRegistryKey&) = delete;
-    TRegistryKey& operator=(const TRegistryKey&) = delete;
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
 
     // The text of a string value, or nothing when it is missing or not a string.
     std::optional<std::string> ReadText(const char* name) const {
@@ -84,7 +84,7 @@ std::string ProgramFolder(const std::string& programPath) {
 
 const std::string& HotSyncPath() {
     if (!cachedFolder) {
-        const TRegistryKey core(HKEY_CURRENT_USER, kCoreKey);
+        const RegistryKey core(HKEY_CURRENT_USER, kCoreKey);
         const auto program = core.ReadText(kHotSyncValue);
         cachedFolder = program ? ProgramFolder(*program) : std::string();
     }

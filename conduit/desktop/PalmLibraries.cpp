@@ -2,50 +2,51 @@
 
 #include "HotSyncPath.h"
 
-TEntryPoint<TUmGetUserCount> UmGetUserCount{"UmGetUserCount"};
-TEntryPoint<TUmGetUserID> UmGetUserID{"UmGetUserID"};
-TEntryPoint<TUmGetUserDirectory> UmGetUserDirectory{"UmGetUserDirectory"};
-TEntryPoint<TUmSlotGetExpMgrVersion> UmSlotGetExpMgrVersion{"UmSlotGetExpMgrVersion"};
-TEntryPoint<TUmSlotGetSlotCount> UmSlotGetSlotCount{"UmSlotGetSlotCount"};
-TEntryPoint<TUmSlotGetInfo> UmSlotGetInfo{"UmSlotGetInfo"};
-TEntryPoint<TUmSlotGetMediaType> UmSlotGetMediaType{"UmSlotGetMediaType"};
-TEntryPoint<TUmSlotGetDisplayName> UmSlotGetDisplayName{"UmSlotGetDisplayName"};
+EntryPoint<UmGetUserCountFunction> UmGetUserCount{"UmGetUserCount"};
+EntryPoint<UmGetUserIDFunction> UmGetUserID{"UmGetUserID"};
+EntryPoint<UmGetUserDirectoryFunction> UmGetUserDirectory{"UmGetUserDirectory"};
+EntryPoint<UmSlotGetExpMgrVersionFunction> UmSlotGetExpMgrVersion{"UmSlotGetExpMgrVersion"};
+EntryPoint<UmSlotGetSlotCountFunction> UmSlotGetSlotCount{"UmSlotGetSlotCount"};
+EntryPoint<UmSlotGetInfoFunction> UmSlotGetInfo{"UmSlotGetInfo"};
+EntryPoint<UmSlotGetMediaTypeFunction> UmSlotGetMediaType{"UmSlotGetMediaType"};
+EntryPoint<UmSlotGetDisplayNameFunction> UmSlotGetDisplayName{"UmSlotGetDisplayName"};
 
-TEntryPoint<TLogAddEntry> LogAddEntry{"LogAddEntry"};
+EntryPoint<LogAddEntryFunction> LogAddEntry{"LogAddEntry"};
 
-TEntryPoint<TSyncYieldCycles> SyncYieldCycles{"SyncYieldCycles"};
+EntryPoint<SyncYieldCyclesFunction> SyncYieldCycles{"SyncYieldCycles"};
 
-TEntryPoint<TCmInstallCreator> CmInstallCreator{"CmInstallCreator"};
-TEntryPoint<TCmSetCreatorText> CmSetCreatorName{"CmSetCreatorName"};
-TEntryPoint<TCmSetCreatorText> CmSetCreatorTitle{"CmSetCreatorTitle"};
-TEntryPoint<TCmSetCreatorText> CmSetCreatorDirectory{"CmSetCreatorDirectory"};
-TEntryPoint<TCmSetCreatorPriority> CmSetCreatorPriority{"CmSetCreatorPriority"};
-TEntryPoint<TCmSetCreatorText> CmSetCreatorInfo{"CmSetCreatorInfo"};
-TEntryPoint<TCmSetCreatorText> CmSetCreatorFile{"CmSetCreatorFile"};
-TEntryPoint<TCmSetCreatorText> CmSetCreatorRemote{"CmSetCreatorRemote"};
-TEntryPoint<TCmGetCorePath> CmGetCorePath{"CmGetCorePath"};
-TEntryPoint<TCmGetCreatorDirectory> CmGetCreatorDirectory{"CmGetCreatorDirectory"};
-TEntryPoint<TCmRemoveConduitByCreatorID> CmRemoveConduitByCreatorID{"CmRemoveConduitByCreatorID"};
+EntryPoint<CmInstallCreatorFunction> CmInstallCreator{"CmInstallCreator"};
+EntryPoint<CmSetCreatorTextFunction> CmSetCreatorName{"CmSetCreatorName"};
+EntryPoint<CmSetCreatorTextFunction> CmSetCreatorTitle{"CmSetCreatorTitle"};
+EntryPoint<CmSetCreatorTextFunction> CmSetCreatorDirectory{"CmSetCreatorDirectory"};
+EntryPoint<CmSetCreatorPriorityFunction> CmSetCreatorPriority{"CmSetCreatorPriority"};
+EntryPoint<CmSetCreatorTextFunction> CmSetCreatorInfo{"CmSetCreatorInfo"};
+EntryPoint<CmSetCreatorTextFunction> CmSetCreatorFile{"CmSetCreatorFile"};
+EntryPoint<CmSetCreatorTextFunction> CmSetCreatorRemote{"CmSetCreatorRemote"};
+EntryPoint<CmGetCorePathFunction> CmGetCorePath{"CmGetCorePath"};
+EntryPoint<CmGetCreatorDirectoryFunction> CmGetCreatorDirectory{"CmGetCreatorDirectory"};
+EntryPoint<CmRemoveConduitByCreatorIDFunction> CmRemoveConduitByCreatorID{
+    "CmRemoveConduitByCreatorID"};
 
-TEntryPoint<THsRefreshConduitInfo> HsRefreshConduitInfo{"HsRefreshConduitInfo"};
+EntryPoint<HsRefreshConduitInfoFunction> HsRefreshConduitInfo{"HsRefreshConduitInfo"};
 
-TPalmLibrary userdataLibrary("userdata.dll",
-                             {&UmGetUserCount, &UmGetUserID, &UmGetUserDirectory,
-                              &UmSlotGetExpMgrVersion, &UmSlotGetSlotCount, &UmSlotGetInfo,
-                              &UmSlotGetMediaType, &UmSlotGetDisplayName});
-TPalmLibrary hslog20Library("hslog20.dll", {&LogAddEntry});
-TPalmLibrary sync20Library("sync20.dll", {&SyncYieldCycles});
-TPalmLibrary instaideLibrary("instaide.dll", {});
-TPalmLibrary condmgrLibrary("CONDMGR.DLL",
-                            {&CmInstallCreator, &CmSetCreatorName, &CmSetCreatorTitle,
-                             &CmSetCreatorDirectory, &CmSetCreatorPriority, &CmSetCreatorInfo,
-                             &CmSetCreatorFile, &CmSetCreatorRemote, &CmGetCorePath,
-                             &CmGetCreatorDirectory, &CmRemoveConduitByCreatorID});
-TPalmLibrary hsapiLibrary("hsapi.dll", {&HsRefreshConduitInfo});
+PalmLibrary userdataLibrary("userdata.dll",
+                            {&UmGetUserCount, &UmGetUserID, &UmGetUserDirectory,
+                             &UmSlotGetExpMgrVersion, &UmSlotGetSlotCount, &UmSlotGetInfo,
+                             &UmSlotGetMediaType, &UmSlotGetDisplayName});
+PalmLibrary hslog20Library("hslog20.dll", {&LogAddEntry});
+PalmLibrary sync20Library("sync20.dll", {&SyncYieldCycles});
+PalmLibrary instaideLibrary("instaide.dll", {});
+PalmLibrary condmgrLibrary("CONDMGR.DLL",
+                           {&CmInstallCreator, &CmSetCreatorName, &CmSetCreatorTitle,
+                            &CmSetCreatorDirectory, &CmSetCreatorPriority, &CmSetCreatorInfo,
+                            &CmSetCreatorFile, &CmSetCreatorRemote, &CmGetCorePath,
+                            &CmGetCreatorDirectory, &CmRemoveConduitByCreatorID});
+PalmLibrary hsapiLibrary("hsapi.dll", {&HsRefreshConduitInfo});
 
 namespace {
 
-bool LoadFromEither(TPalmLibrary& library, const std::string& first, const std::string& second) {
+bool LoadFromEither(PalmLibrary& library, const std::string& first, const std::string& second) {
     return library.Load(first) || library.Load(second);
 }
 
@@ -60,7 +61,7 @@ bool BindHotSyncLog() {
 }
 
 bool BindSync20() {
-    const TCurrentFolderScope inHotSyncFolder(HotSyncPath());
+    const CurrentFolderScope inHotSyncFolder(HotSyncPath());
     return sync20Library.Load("");
 }
 

@@ -8,44 +8,44 @@
 #include "PalmLibrary.h"
 
 // userdata.dll: users and their folders (unregistration), expansion slots (memorycard).
-extern TEntryPoint<TUmGetUserCount> UmGetUserCount;
-extern TEntryPoint<TUmGetUserID> UmGetUserID;
-extern TEntryPoint<TUmGetUserDirectory> UmGetUserDirectory;
-extern TEntryPoint<TUmSlotGetExpMgrVersion> UmSlotGetExpMgrVersion;
-extern TEntryPoint<TUmSlotGetSlotCount> UmSlotGetSlotCount;
-extern TEntryPoint<TUmSlotGetInfo> UmSlotGetInfo;
-extern TEntryPoint<TUmSlotGetMediaType> UmSlotGetMediaType;
-extern TEntryPoint<TUmSlotGetDisplayName> UmSlotGetDisplayName;
+extern EntryPoint<UmGetUserCountFunction> UmGetUserCount;
+extern EntryPoint<UmGetUserIDFunction> UmGetUserID;
+extern EntryPoint<UmGetUserDirectoryFunction> UmGetUserDirectory;
+extern EntryPoint<UmSlotGetExpMgrVersionFunction> UmSlotGetExpMgrVersion;
+extern EntryPoint<UmSlotGetSlotCountFunction> UmSlotGetSlotCount;
+extern EntryPoint<UmSlotGetInfoFunction> UmSlotGetInfo;
+extern EntryPoint<UmSlotGetMediaTypeFunction> UmSlotGetMediaType;
+extern EntryPoint<UmSlotGetDisplayNameFunction> UmSlotGetDisplayName;
 
 // hslog20.dll: the HotSync log.
-extern TEntryPoint<TLogAddEntry> LogAddEntry;
+extern EntryPoint<LogAddEntryFunction> LogAddEntry;
 
 // sync20.dll: giving HotSync Manager time while a run shows progress.
-extern TEntryPoint<TSyncYieldCycles> SyncYieldCycles;
+extern EntryPoint<SyncYieldCyclesFunction> SyncYieldCycles;
 
 // CONDMGR.DLL: Conduit Manager's registrations.
-extern TEntryPoint<TCmInstallCreator> CmInstallCreator;
-extern TEntryPoint<TCmSetCreatorText> CmSetCreatorName;
-extern TEntryPoint<TCmSetCreatorText> CmSetCreatorTitle;
-extern TEntryPoint<TCmSetCreatorText> CmSetCreatorDirectory;
-extern TEntryPoint<TCmSetCreatorPriority> CmSetCreatorPriority;
-extern TEntryPoint<TCmSetCreatorText> CmSetCreatorInfo;
-extern TEntryPoint<TCmSetCreatorText> CmSetCreatorFile;
-extern TEntryPoint<TCmSetCreatorText> CmSetCreatorRemote;
-extern TEntryPoint<TCmGetCorePath> CmGetCorePath;
-extern TEntryPoint<TCmGetCreatorDirectory> CmGetCreatorDirectory;
-extern TEntryPoint<TCmRemoveConduitByCreatorID> CmRemoveConduitByCreatorID;
+extern EntryPoint<CmInstallCreatorFunction> CmInstallCreator;
+extern EntryPoint<CmSetCreatorTextFunction> CmSetCreatorName;
+extern EntryPoint<CmSetCreatorTextFunction> CmSetCreatorTitle;
+extern EntryPoint<CmSetCreatorTextFunction> CmSetCreatorDirectory;
+extern EntryPoint<CmSetCreatorPriorityFunction> CmSetCreatorPriority;
+extern EntryPoint<CmSetCreatorTextFunction> CmSetCreatorInfo;
+extern EntryPoint<CmSetCreatorTextFunction> CmSetCreatorFile;
+extern EntryPoint<CmSetCreatorTextFunction> CmSetCreatorRemote;
+extern EntryPoint<CmGetCorePathFunction> CmGetCorePath;
+extern EntryPoint<CmGetCreatorDirectoryFunction> CmGetCreatorDirectory;
+extern EntryPoint<CmRemoveConduitByCreatorIDFunction> CmRemoveConduitByCreatorID;
 
 // hsapi.dll: telling HotSync Manager to reread its conduit list.
-extern TEntryPoint<THsRefreshConduitInfo> HsRefreshConduitInfo;
+extern EntryPoint<HsRefreshConduitInfoFunction> HsRefreshConduitInfo;
 
 // The libraries themselves, for whoever releases them.
-extern TPalmLibrary userdataLibrary;
-extern TPalmLibrary hslog20Library;
-extern TPalmLibrary sync20Library;
-extern TPalmLibrary instaideLibrary;
-extern TPalmLibrary condmgrLibrary;
-extern TPalmLibrary hsapiLibrary;
+extern PalmLibrary userdataLibrary;
+extern PalmLibrary hslog20Library;
+extern PalmLibrary sync20Library;
+extern PalmLibrary instaideLibrary;
+extern PalmLibrary condmgrLibrary;
+extern PalmLibrary hsapiLibrary;
 
 // Each binds one library where the Palm desktop keeps it and answers whether it was loaded; none
 // tells the user. `ownFolder` is the folder of the module that binds it, with a trailing

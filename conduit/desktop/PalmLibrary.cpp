@@ -11,9 +11,9 @@ namespace {
 // alone; older Windows (XP, Vista) have only the process-wide mode, which is set and restored
 // around the load. The per-thread function is looked up at run time, so the conduit still loads
 // where it is missing.
-class TQuietLoadScope {
+class QuietLoadScope {
 public:
-    TQuietLoadScope() {
+    QuietLoadScope() {
         const DWORD quiet = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
         setThreadMode_ = reinterpret_cast<SetThreadErrorModeProc>(reinterpret_cast<void*>(
             GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetThreadErrorMode")));
@@ -22,15 +22,15 @@ public:
             saved_ = SetErrorMode(quiet);
         }
     }
-    ~TQuietLoadScope() {
+    ~QuietLoadScope() {
         if (setThreadMode_ != nullptr) {
             setThreadMode_(saved_, nullptr);
         } else {
             SetErrorMode(saved_);
         }
     }
-    TQuietLoadScope(const TQuietLoadScope&) = delete;
-    TQuietLoadScope& operator=(const TQuietLoadScope&) = delete;
+    QuietLoadScope(const QuietLoadScope&) = delete;
+    QuietLoadScope& operator=(const QuietLoadScope&) = delete;
 
 private:
     using SetThreadErrorModeProc = BOOL(WINAPI*)(DWORD newMode, DWORD* oldMode);
@@ -41,16 +41,16 @@ private:
 
 } // namespace
 
-void* TEntryPointBase::Require() const {
+void* EntryPointBase::Require() const {
     if (address_ == nullptr) {
-        throw EConduitError(std::string("Palm desktop function ") + name_ + " is not bound");
+        throw ConduitError(std::string("Palm desktop function ") + name_ + " is not bound");
     }
     return address_;
 }
 
-bool TPalmLibrary::Load(const std::string& folder) {
+bool PalmLibrary::Load(const std::string& folder) {
     Release();
-    const TQuietLoadScope quiet;
+    const QuietLoadScope quiet;
     if (folder.empty()) {
         handle_ = LoadLibraryA(fileName_);
     } else {
@@ -61,14 +61,14 @@ bool TPalmLibrary::Load(const std::string& folder) {
     if (handle_ == nullptr) {
         return false;
     }
-    for (TEntryPointBase* entry : entries_) {
+    for (EntryPointBase* entry : entries_) {
         entry->Bind(handle_);
     }
     return true;
 }
 
-void TPalmLibrary::Release() {
-    for (TEntryPointBase* entry : entries_) {
+void PalmLibrary::Release() {
+    for (EntryPointBase* entry : entries_) {
         entry->Reset();
     }
     if (handle_ != nullptr) {
@@ -77,18 +77,18 @@ void TPalmLibrary::Release() {
     handle_ = nullptr;
 }
 
-void TPalmLibrary::Unload(bool processExiting) {
+void PalmLibrary::Unload(bool processExiting) {
     if (!processExiting) {
         Release();
         return;
     }
-    for (TEntryPointBase* entry : entries_) {
+    for (EntryPointBase* entry : entries_) {
         entry->Reset();
     }
     handle_ = nullptr;
 }
 
-TCurrentFolderScope::TCurrentFolderScope(const std::string& folder) {
+CurrentFolderScope::CurrentFolderScope(const std::string& folder) {
     if (folder.empty()) {
         return;
     }
@@ -105,7 +105,7 @@ TCurrentFolderScope::TCurrentFolderScope(const std::string& folder) {
     switched_ = SetCurrentDirectoryA(folder.c_str()) != FALSE;
 }
 
-TCurrentFolderScope::~TCurrentFolderScope() {
+CurrentFolderScope::~CurrentFolderScope() {
     if (switched_) {
         SetCurrentDirectoryA(saved_.c_str());
     }

@@ -11,11 +11,11 @@
 // A function of a Palm desktop library, looked up by name once the library is loaded. Calling one
 // that is not bound (library missing, or the name not exported) is an error of the operation that
 // makes the call, not a crash.
-class TEntryPointBase {
+class EntryPointBase {
 public:
-    explicit TEntryPointBase(const char* name) : name_(name) {}
-    TEntryPointBase(const TEntryPointBase&) = delete;
-    TEntryPointBase& operator=(const TEntryPointBase&) = delete;
+    explicit EntryPointBase(const char* name) : name_(name) {}
+    EntryPointBase(const EntryPointBase&) = delete;
+    EntryPointBase& operator=(const EntryPointBase&) = delete;
 
     void Bind(HMODULE library) {
         address_ = reinterpret_cast<void*>(GetProcAddress(library, name_));
@@ -25,16 +25,16 @@ public:
     const char* Name() const { return name_; }
 
 protected:
-    void* Require() const; // the address, or EConduitError when not bound
+    void* Require() const; // the address, or ConduitError when not bound
 
 private:
     const char* name_;
     void* address_ = nullptr;
 };
 
-template <typename Fn> class TEntryPoint : public TEntryPointBase {
+template <typename Fn> class EntryPoint : public EntryPointBase {
 public:
-    using TEntryPointBase::TEntryPointBase;
+    using EntryPointBase::EntryPointBase;
 
     template <typename... Args> decltype(auto) operator()(Args&&... args) const {
         return reinterpret_cast<Fn>(Require())(std::forward<Args>(args)...);
@@ -42,13 +42,13 @@ public:
 };
 
 // One library and the entry points looked up in it.
-class TPalmLibrary {
+class PalmLibrary {
 public:
-    TPalmLibrary(const char* fileName, std::initializer_list<TEntryPointBase*> entries)
+    PalmLibrary(const char* fileName, std::initializer_list<EntryPointBase*> entries)
         : fileName_(fileName), entries_(entries) {}
-    ~TPalmLibrary() { Release(); }
-    TPalmLibrary(const TPalmLibrary&) = delete;
-    TPalmLibrary& operator=(const TPalmLibrary&) = delete;
+    ~PalmLibrary() { Release(); }
+    PalmLibrary(const PalmLibrary&) = delete;
+    PalmLibrary& operator=(const PalmLibrary&) = delete;
 
     const char* FileName() const { return fileName_; }
     bool IsBound() const { return handle_ != nullptr; }
@@ -68,18 +68,18 @@ public:
 
 private:
     const char* fileName_;
-    std::vector<TEntryPointBase*> entries_;
+    std::vector<EntryPointBase*> entries_;
     HMODULE handle_ = nullptr;
 };
 
 // Switches the process's current folder for the lifetime of the object and restores it, also when
 // what ran in between failed. An empty folder, or one that cannot be entered, changes nothing.
-class TCurrentFolderScope {
+class CurrentFolderScope {
 public:
-    explicit TCurrentFolderScope(const std::string& folder);
-    ~TCurrentFolderScope();
-    TCurrentFolderScope(const TCurrentFolderScope&) = delete;
-    TCurrentFolderScope& operator=(const TCurrentFolderScope&) = delete;
+    explicit CurrentFolderScope(const std::string& folder);
+    ~CurrentFolderScope();
+    CurrentFolderScope(const CurrentFolderScope&) = delete;
+    CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
 
 private:
     std::string saved_;

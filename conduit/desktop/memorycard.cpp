@@ -8,16 +8,16 @@
 #include "common/ConduitErrors.h"
 
 // Defined in the order they are looked up.
-TEntryPoint<TVFSFilePut> VFSFilePut{"VFSFilePut"};
-TEntryPoint<TVFSFileDelete> VFSFileDelete{"VFSFileDelete"};
-TEntryPoint<TVFSDirCreate> VFSDirCreate{"VFSDirCreate"};
-TEntryPoint<TVFSVolumeEnumerate> VFSVolumeEnumerate{"VFSVolumeEnumerate"};
-TEntryPoint<TVFSVolumeInfo> VFSVolumeInfo{"VFSVolumeInfo"};
+EntryPoint<VFSFilePutFunction> VFSFilePut{"VFSFilePut"};
+EntryPoint<VFSFileDeleteFunction> VFSFileDelete{"VFSFileDelete"};
+EntryPoint<VFSDirCreateFunction> VFSDirCreate{"VFSDirCreate"};
+EntryPoint<VFSVolumeEnumerateFunction> VFSVolumeEnumerate{"VFSVolumeEnumerate"};
+EntryPoint<VFSVolumeInfoFunction> VFSVolumeInfo{"VFSVolumeInfo"};
 
 namespace {
 
-TPalmLibrary vfsapi("VFSAPI.dll", {&VFSFilePut, &VFSFileDelete, &VFSDirCreate, &VFSVolumeEnumerate,
-                                   &VFSVolumeInfo});
+PalmLibrary vfsapi("VFSAPI.dll", {&VFSFilePut, &VFSFileDelete, &VFSDirCreate, &VFSVolumeEnumerate,
+                                  &VFSVolumeInfo});
 
 constexpr size_t kDisplayNameBuffer = 256;
 constexpr uint32_t kDisplayNameRoom = 255;
@@ -27,12 +27,12 @@ constexpr uint32_t kDisplayNameRoom = 255;
 void LoadVFSAPI() {
     {
         // VFSAPI.dll is found (with what it needs) through the HotSync folder as current folder.
-        const TCurrentFolderScope inHotSyncFolder(HotSyncPath());
+        const CurrentFolderScope inHotSyncFolder(HotSyncPath());
         vfsapi.Load("");
     }
     if (!vfsapi.IsBound()) {
         ShowUnloadableLibrary(vfsapi.FileName());
-        throw EAbort();
+        throw SilentAbort();
     }
 }
 

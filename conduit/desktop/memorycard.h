@@ -27,24 +27,24 @@ constexpr uint32_t kMediaTypeMmcd = 0x6D6D6364; // "mmcd"
 
 // What VFSVolumeInfo fills: 28 bytes owned by VFSAPI.dll, of which the conduit reads only the
 // media type.
-struct TVolumeInfo {
-    uint8_t Leading[20];
-    uint32_t MediaType;
-    uint8_t Trailing[4];
+struct VolumeInfo {
+    uint8_t leading[20];
+    uint32_t mediaType;
+    uint8_t trailing[4];
 };
-static_assert(sizeof(TVolumeInfo) == 28);
-static_assert(offsetof(TVolumeInfo, MediaType) == 20);
+static_assert(sizeof(VolumeInfo) == 28);
+static_assert(offsetof(VolumeInfo, mediaType) == 20);
 
 // The card entry points of VFSAPI.dll, bound by LoadVFSAPI. Calling one that VFSAPI.dll does not
 // export is an error of the operation that calls it.
-extern TEntryPoint<TVFSFilePut> VFSFilePut;
-extern TEntryPoint<TVFSFileDelete> VFSFileDelete;
-extern TEntryPoint<TVFSDirCreate> VFSDirCreate;
-extern TEntryPoint<TVFSVolumeEnumerate> VFSVolumeEnumerate;
-extern TEntryPoint<TVFSVolumeInfo> VFSVolumeInfo;
+extern EntryPoint<VFSFilePutFunction> VFSFilePut;
+extern EntryPoint<VFSFileDeleteFunction> VFSFileDelete;
+extern EntryPoint<VFSDirCreateFunction> VFSDirCreate;
+extern EntryPoint<VFSVolumeEnumerateFunction> VFSVolumeEnumerate;
+extern EntryPoint<VFSVolumeInfoFunction> VFSVolumeInfo;
 
 // Loads VFSAPI.dll by its bare name while the HotSync folder is the current folder, and binds its
-// entry points. When it cannot be loaded, tells the user in an error box and raises EAbort.
+// entry points. When it cannot be loaded, tells the user in an error box and raises SilentAbort.
 void LoadVFSAPI();
 
 // Releases VFSAPI.dll at unload (or, at process exit, forgets it).

@@ -13,7 +13,7 @@ TfConduit_Setup::TfConduit_Setup()
       lDestination(*this, ControlId(SetupControl::lDestination), {136, 115, 108, 13},
                    "Install to this directory"),
       lTitle(*this, ControlId(SetupControl::lTitle), {11, 10, 297, 13},
-             "HotSync Action for Slatefeed", {.Transparent = true, .GrowToText = false}),
+             "HotSync Action for Slatefeed", {.transparent = true, .growToText = false}),
       bLine(*this, ControlId(SetupControl::bLine), {8, 25, 313, 2}),
       bCancel(*this, ControlId(SetupControl::bCancel), {329, 32, 87, 22}, "Cancel"),
       bOK(*this, ControlId(SetupControl::bOK), {329, 8, 87, 22}, "OK"),
@@ -31,9 +31,9 @@ TfConduit_Setup::TfConduit_Setup()
 
     SetDefaultButton(&bOK);
     SetCancelButton(&bCancel);
-    bCancel.Result = forms::ModalResult::Cancel;
-    bOK.OnClick = [this](forms::Control& sender) { bOKClick(sender); };
-    cbInstall.OnClick = [this](forms::Control& sender) { cbInstallClick(sender); };
+    bCancel.result = forms::ModalResult::Cancel;
+    bOK.onClick = [this](forms::Control& sender) { bOKClick(sender); };
+    cbInstall.onClick = [this](forms::Control& sender) { cbInstallClick(sender); };
 
     for (const char* suggestion : {"/Palm/Programs/Plucker", "/Palm/Launcher", "/Palm/eBooks"}) {
         cbDestination.AddItem(suggestion);

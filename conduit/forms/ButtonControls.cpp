@@ -12,11 +12,11 @@ PushButton::PushButton(Form& owner, int id, Bounds bounds, std::string caption)
 }
 
 void PushButton::Click() {
-    if (Result != ModalResult::None) {
-        Owner().SetModalResult(Result);
+    if (result != ModalResult::None) {
+        Owner().SetModalResult(result);
     }
-    if (OnClick) {
-        OnClick(*this);
+    if (onClick) {
+        onClick(*this);
     }
 }
 
@@ -80,8 +80,8 @@ void CheckBox::SaveState() {
 void CheckBox::Notify(WORD code) {
     if (code == BN_SETFOCUS) {
         Owner().ShowDefaultFrameOn(nullptr);
-    } else if (code == BN_CLICKED && OnClick) {
-        OnClick(*this);
+    } else if (code == BN_CLICKED && onClick) {
+        onClick(*this);
     }
 }
 

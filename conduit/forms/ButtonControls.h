@@ -12,14 +12,14 @@ namespace forms {
 using ClickHandler = std::function<void(Control& sender)>;
 
 // A push button. A click first gives the form the button's modal result (when it has one), which
-// closes the form once the click is handled, and then runs OnClick.
+// closes the form once the click is handled, and then runs onClick.
 class PushButton : public Control {
 public:
     PushButton(Form& owner, int id, Bounds bounds, std::string caption);
 
     const std::string& Caption() const { return caption_; }
-    ModalResult Result = ModalResult::None;
-    ClickHandler OnClick;
+    ModalResult result = ModalResult::None;
+    ClickHandler onClick;
 
     // Acts as a click by the user.
     void Click();
@@ -35,7 +35,7 @@ private:
     std::string caption_;
 };
 
-// A check box that toggles on every click and then runs OnClick.
+// A check box that toggles on every click and then runs onClick.
 class CheckBox : public Control {
 public:
     CheckBox(Form& owner, int id, Bounds bounds, std::string caption);
@@ -43,7 +43,7 @@ public:
     const std::string& Caption() const { return caption_; }
     bool Checked() const;
     void SetChecked(bool checked);
-    ClickHandler OnClick;
+    ClickHandler onClick;
 
 private:
     void CreateWindowIn(HWND parent, HFONT font) override;

@@ -99,7 +99,7 @@ void ComboBox::CreateWindowIn(HWND parent, HFONT font) {
     const DWORD kind = style_ == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
     // The window's height includes the dropped-down list; the closed box is fitted afterwards.
     HWND window = CreateChild(parent, font, "COMBOBOX", kind | CBS_AUTOHSCROLL | WS_VSCROLL, 0, "");
-    SetWindowPos(window, nullptr, 0, 0, Place().Width, Place().Height + kDroppedListHeight,
+    SetWindowPos(window, nullptr, 0, 0, Place().width, Place().height + kDroppedListHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     FitClosedHeight();
     for (const std::string& item : items_) {
@@ -124,7 +124,7 @@ void ComboBox::FitClosedHeight() {
     };
     int field = static_cast<int>(SendMessageA(Handle(), CB_GETITEMHEIGHT, WPARAM(-1), 0));
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const int difference = Place().Height - closedHeight();
+        const int difference = Place().height - closedHeight();
         if (difference == 0 || field + difference <= 0) {
             return;
         }

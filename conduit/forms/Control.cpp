@@ -27,7 +27,7 @@ HWND Control::CreateChild(HWND parent, HFONT font, const char* windowClass, DWOR
         style |= WS_TABSTOP;
     }
     HWND window = CreateWindowExA(
-        exStyle, windowClass, text, style, bounds_.Left, bounds_.Top, bounds_.Width, bounds_.Height,
+        exStyle, windowClass, text, style, bounds_.left, bounds_.top, bounds_.width, bounds_.height,
         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
     if (!window) {

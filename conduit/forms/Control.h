@@ -9,10 +9,10 @@ class Form;
 
 // A control's place in its form's client area, in pixels.
 struct Bounds {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
 };
 
 // One child control of a form, created in the form's constructor and registered with it in

@@ -42,19 +42,19 @@ void Label::CreateWindowIn(HWND parent, HFONT font) {
     // WS_EX_TRANSPARENT makes Windows paint the siblings beneath before the label, so the text
     // lands on top of them.
     HWND window = CreateChild(parent, font, "STATIC", SS_LEFT | SS_NOPREFIX,
-                              options_.Transparent ? WS_EX_TRANSPARENT : 0, caption_.c_str());
-    if (options_.GrowToText) {
+                              options_.transparent ? WS_EX_TRANSPARENT : 0, caption_.c_str());
+    if (options_.growToText) {
         const SIZE text = MeasuringContext(window, font).Extent(caption_);
-        if (text.cx > Place().Width || text.cy > Place().Height) {
-            SetWindowPos(window, nullptr, 0, 0, std::max<int>(text.cx, Place().Width),
-                         std::max<int>(text.cy, Place().Height),
+        if (text.cx > Place().width || text.cy > Place().height) {
+            SetWindowPos(window, nullptr, 0, 0, std::max<int>(text.cx, Place().width),
+                         std::max<int>(text.cy, Place().height),
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
 }
 
 HBRUSH Label::StaticColours(HDC dc) {
-    if (!options_.Transparent) {
+    if (!options_.transparent) {
         return Control::StaticColours(dc);
     }
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

@@ -11,11 +11,11 @@ namespace forms {
 struct LabelOptions {
     // Draws only the text, over whatever lies beneath (such as a picture); the label must then come
     // later in the form order than what it covers.
-    bool Transparent = false;
+    bool transparent = false;
     // Widens (and heightens) the label beyond its place when its text needs more room in the font
     // it is shown with, so the text is never cut where that font is wider than the one the form
     // was laid out with. Otherwise the label keeps exactly the place's size.
-    bool GrowToText = true;
+    bool growToText = true;
 };
 
 // A line of text.

@@ -21,13 +21,13 @@ constexpr size_t kNameBuffer = 256;
 constexpr int32_t kNameRoom = 255;
 
 // A Conduit Manager answer other than 0 during registration: skips the remaining calls.
-struct TRegistrationFailure {
-    int32_t Code;
+struct RegistrationFailure {
+    int32_t code;
 };
 
 void Expect(int32_t answer) {
     if (answer != 0) {
-        throw TRegistrationFailure{answer};
+        throw RegistrationFailure{answer};
     }
 }
 
@@ -37,13 +37,13 @@ std::string OwnModulePath() {
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<LPCSTR>(&OwnModulePath), &self)) {
-        throw EConduitError("cannot find the conduit's own module");
+        throw ConduitError("cannot find the conduit's own module");
     }
     char path[kNameBuffer] = {};
     const DWORD length = GetModuleFileNameA(self, path, kNameRoom + 1);
     // A path longer than Conduit Manager's 255 characters would be registered cut short.
     if (length == 0 || length > static_cast<DWORD>(kNameRoom)) {
-        throw EConduitError("the conduit's module path is missing or too long");
+        throw ConduitError("the conduit's module path is missing or too long");
     }
     return std::string(path, length);
 }
@@ -51,7 +51,7 @@ std::string OwnModulePath() {
 void RefreshHotSyncManager() {
     try {
         HsRefreshConduitInfo();
-    } catch (const EConduitError&) {
+    } catch (const ConduitError&) {
         // HotSync Manager rereads its list at its next start anyway.
     }
 }
@@ -148,10 +148,10 @@ void RemoveUsersConduitFolders(const TpfgPalmComponent& component) {
 int32_t RegisterConduit(TpfgPalmComponent& component) {
     try {
         EnterInConduitManager(component);
-    } catch (const TRegistrationFailure& failure) {
-        const std::string message = ConduitManagerErrorMessage(failure.Code);
+    } catch (const RegistrationFailure& failure) {
+        const std::string message = ConduitManagerErrorMessage(failure.code);
         MessageBoxA(nullptr, message.c_str(), "Error", MB_OK | MB_ICONERROR);
-        return failure.Code;
+        return failure.code;
     }
     RefreshHotSyncManager();
     return 0;
@@ -160,7 +160,7 @@ int32_t RegisterConduit(TpfgPalmComponent& component) {
 bool UnregisterConduit(TpfgPalmComponent& component) {
     try {
         RemoveUsersConduitFolders(component);
-    } catch (const EConduitError&) {
+    } catch (const ConduitError&) {
         // A Palm desktop library that is not bound (userdata.dll may be missing) skips the folders.
     }
     if (CmRemoveConduitByCreatorID(component.CreatorID().c_str()) <= 0) {

@@ -67,8 +67,8 @@ std::optional<int32_t> ParseSettingsInteger(const std::string& text) {
     return ParseDecimal(value);
 }
 
-std::string TSettingsFile::ReadString(const std::string& section, const std::string& key,
-                                      const std::string& defaultValue) const {
+std::string SettingsFile::ReadString(const std::string& section, const std::string& key,
+                                     const std::string& defaultValue) const {
     std::vector<char> buffer(kMaxValueLength + 1, '\0');
     const DWORD length =
         GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(),
@@ -76,34 +76,33 @@ std::string TSettingsFile::ReadString(const std::string& section, const std::str
     return std::string(buffer.data(), std::min<size_t>(length, kMaxValueLength));
 }
 
-int32_t TSettingsFile::ReadInteger(const std::string& section, const std::string& key,
-                                   int32_t defaultValue) const {
+int32_t SettingsFile::ReadInteger(const std::string& section, const std::string& key,
+                                  int32_t defaultValue) const {
     const std::string text = ReadString(section, key, "");
     return ParseSettingsInteger(text).value_or(defaultValue);
 }
 
-bool TSettingsFile::ReadBool(const std::string& section, const std::string& key,
-                             bool defaultValue) const {
+bool SettingsFile::ReadBool(const std::string& section, const std::string& key,
+                            bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void TSettingsFile::WriteString(const std::string& section, const std::string& key,
-                                const std::string& value) {
+void SettingsFile::WriteString(const std::string& section, const std::string& key,
+                               const std::string& value) {
     if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str())) {
-        throw EConduitError("cannot write " + key + " to " + path_);
+        throw ConduitError("cannot write " + key + " to " + path_);
     }
 }
 
-void TSettingsFile::WriteInteger(const std::string& section, const std::string& key,
-                                 int32_t value) {
+void SettingsFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
     WriteString(section, key, std::to_string(value));
 }
 
-void TSettingsFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+void SettingsFile::WriteBool(const std::string& section, const std::string& key, bool value) {
     WriteString(section, key, value ? "1" : "0");
 }
 
-bool TSettingsFile::ValueExists(const std::string& section, const std::string& key) const {
+bool SettingsFile::ValueExists(const std::string& section, const std::string& key) const {
     std::vector<char> names(kKeyListBytes, '\0');
     const DWORD length = GetPrivateProfileStringA(section.c_str(), nullptr, "", names.data(),
                                                   static_cast<DWORD>(names.size()), path_.c_str());
@@ -129,16 +128,16 @@ bool TSettingsFile::ValueExists(const std::string& section, const std::string& k
     return false;
 }
 
-void TSettingsFile::DeleteKey(const std::string& section, const std::string& key) {
+void SettingsFile::DeleteKey(const std::string& section, const std::string& key) {
     WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, path_.c_str());
 }
 
-void TSettingsFile::UpdateFile() {
+void SettingsFile::UpdateFile() {
     // With everything null the profile functions write out any change they still hold.
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str());
 }
 
-bool TSettingsFile::FileExists(const std::string& path) {
+bool SettingsFile::FileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }

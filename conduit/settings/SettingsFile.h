@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-class TSettingsFile {
+class SettingsFile {
 public:
     // Opens nothing yet: the file need not exist until something is written.
-    explicit TSettingsFile(std::string path) : path_(std::move(path)) {}
+    explicit SettingsFile(std::string path) : path_(std::move(path)) {}
 
     const std::string& FileName() const { return path_; }
 
@@ -25,7 +25,7 @@ public:
     // An integer by the rule above (the default taken as 1 or 0): 0 is false, any other true.
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
 
-    // Each raises EConduitError when the file cannot be written (a read-only file, a missing
+    // Each raises ConduitError when the file cannot be written (a read-only file, a missing
     // folder); the section and the file are created when needed.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
@@ -50,5 +50,5 @@ private:
     std::string path_;
 };
 
-// The integer a settings value stands for, by the reading rule of TSettingsFile::ReadInteger.
+// The integer a settings value stands for, by the reading rule of SettingsFile::ReadInteger.
 std::optional<int32_t> ParseSettingsInteger(const std::string& text);

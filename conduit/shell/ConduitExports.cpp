@@ -190,17 +190,17 @@ int32_t __cdecl CfgConduit(int32_t cfgType, TpfgCfgConduitInfo* info, uint32_t* 
     return RunConfiguration(*info);
 }
 
-int32_t __cdecl OpenConduit(TProgressCallback callback, TpfgSyncProperties* props) {
+int32_t __cdecl OpenConduit(HostProgressCallback callback, TpfgSyncProperties* props) {
     TpfgPalmComponent* component = Component();
     if (component == nullptr || props == nullptr) {
         return kFailure;
     }
     try {
-        const TProgressCallbackScope withCallback(*component, callback);
+        const ProgressCallbackScope withCallback(*component, callback);
         component->ExecConduit(*props);
         return 0;
     } catch (const EPalmSyncError& error) {
-        return error.Code;
+        return error.code;
     } catch (...) {
         return kFailure;
     }

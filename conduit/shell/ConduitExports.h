@@ -34,5 +34,5 @@ int32_t __cdecl GetConduitVersion();
 int32_t __cdecl GetConduitInfo(int32_t infoType, void* input, void* output, uint32_t* size);
 int32_t __cdecl ConfigureConduit(HostSyncPreference* pref);
 int32_t __cdecl CfgConduit(int32_t cfgType, TpfgCfgConduitInfo* info, uint32_t* size);
-int32_t __cdecl OpenConduit(TProgressCallback callback, TpfgSyncProperties* props);
+int32_t __cdecl OpenConduit(HostProgressCallback callback, TpfgSyncProperties* props);
 }

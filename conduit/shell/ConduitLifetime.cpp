@@ -15,17 +15,17 @@ std::unique_ptr<TdmConduit> dmConduit;
 
 namespace {
 
-void Require(const TPalmLibrary& library, bool loaded) {
+void Require(const PalmLibrary& library, bool loaded) {
     if (loaded) {
         return;
     }
     ShowUnloadableLibrary(library.FileName());
-    throw EAbort();
+    throw SilentAbort();
 }
 
 // Binds the libraries in start-up order: userdata.dll, VFSAPI.dll, hslog20.dll, sync20.dll,
 // instaide.dll, CONDMGR.DLL, hsapi.dll. Each one that cannot be loaded is named in an error box;
-// userdata.dll may be missing, any other stops the binding with EAbort, leaving the later ones
+// userdata.dll may be missing, any other stops the binding with SilentAbort, leaving the later ones
 // unbound. The conduit's own folder is searched first for some of them.
 void BindPalmLibraries(HMODULE conduitModule) {
     const std::string ownFolder = ModuleFolder(conduitModule);
@@ -42,7 +42,7 @@ void BindPalmLibraries(HMODULE conduitModule) {
 
 // Releases every bound library, last bound first.
 void ReleasePalmLibraries(bool processExiting) {
-    for (TPalmLibrary* library :
+    for (PalmLibrary* library :
          {&hsapiLibrary, &condmgrLibrary, &instaideLibrary, &sync20Library, &hslog20Library}) {
         library->Unload(processExiting);
     }

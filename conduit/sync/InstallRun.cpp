@@ -36,16 +36,16 @@ bool EndsInDirFolder(std::string_view path) {
 }
 
 // Closes a file handle on every way out.
-class TFileHandle {
+class FileHandle {
 public:
-    explicit TFileHandle(HANDLE handle) : handle_(handle) {}
-    ~TFileHandle() {
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
         if (IsOpen()) {
             CloseHandle(handle_);
         }
     }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
     bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
 
 private:
@@ -54,9 +54,9 @@ private:
 
 // Whether the desktop file can be opened for reading now (a folder cannot).
 bool CanReadFile(const std::string& path) {
-    const TFileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.IsOpen();
 }
 
@@ -68,7 +68,7 @@ std::string CardFileName(const std::string& source) {
 
 // The buffer starts at the size of the single listing and doubles up to 64 MiB, room for some
 // millions of queue entries, before the listing counts as unobtainable.
-constexpr size_t kFirstListBytes = TSettingsFile::kKeyListBytes;
+constexpr size_t kFirstListBytes = SettingsFile::kKeyListBytes;
 constexpr size_t kLastListBytes = size_t(64) << 20;
 
 std::vector<std::string> SplitNames(std::string_view list) {
@@ -85,9 +85,9 @@ std::vector<std::string> SplitNames(std::string_view list) {
 
 // The section's key names in file order, listed from the file by the profile functions. A single
 // listing into a fixed buffer drops the names that do not fit; here the buffer grows until the
-// whole list fits, so a long install queue loses no entry. Raises EConduitError when the list
+// whole list fits, so a long install queue loses no entry. Raises ConduitError when the list
 // cannot be had whole (it keeps outgrowing a buffer far larger than the file).
-std::vector<std::string> SectionKeyNames(const TSettingsFile& file, const std::string& section) {
+std::vector<std::string> SectionKeyNames(const SettingsFile& file, const std::string& section) {
     for (size_t size = kFirstListBytes; size <= kLastListBytes; size *= 2) {
         std::vector<char> buffer(size, '\0');
         const DWORD length =
@@ -98,8 +98,8 @@ std::vector<std::string> SectionKeyNames(const TSettingsFile& file, const std::s
             return SplitNames(std::string_view(buffer.data(), length));
         }
     }
-    throw EConduitError("the key names of [" + section + "] in " + file.FileName() +
-                        " cannot be listed whole");
+    throw ConduitError("the key names of [" + section + "] in " + file.FileName() +
+                       " cannot be listed whole");
 }
 
 // The digits of an entry's number, or empty when the name is not an entry.
@@ -149,14 +149,14 @@ void TdmConduit::PalmExecConduit(TpfgSyncProperties& props) {
     ConduitFolder =
         SyncConduitFolder(std::string(props.Path, strnlen(props.Path, sizeof props.Path)));
     const std::string settingsPath = ConduitFolder + kSettingsFileName;
-    if (!TSettingsFile::FileExists(settingsPath)) {
+    if (!SettingsFile::FileExists(settingsPath)) {
         Palm.AddLogEntry(settingsPath + " not found. Did you configure the Conduit?",
                          kActivityWarning, kLogFlag);
         return;
     }
 
     // Closed when the run leaves this scope, by any way.
-    const TSettingsFile settings(settingsPath);
+    const SettingsFile settings(settingsPath);
     if (!settings.ReadBool(kSetupSection, kConduitEnabledKey, true)) {
         return;
     }
@@ -185,14 +185,14 @@ std::string TdmConduit::SyncConduitFolder(const std::string& path) {
 TVolumeRefs TdmConduit::FindVolume(int32_t mediaType) {
     const uint32_t wanted = static_cast<uint32_t>(mediaType);
     for (const uint16_t volume : GetVolumeRefs()) {
-        TVolumeInfo info{};
+        VolumeInfo info{};
         // A volume that cannot say its media type is not taken for the configured one.
         if (VFSVolumeInfo(volume, &info) != 0) {
             continue;
         }
         // An SD setting also takes a MultiMediaCard, which SD slots read; not the other way.
-        if (info.MediaType == wanted ||
-            (wanted == kMediaTypeSdig && info.MediaType == kMediaTypeMmcd)) {
+        if (info.mediaType == wanted ||
+            (wanted == kMediaTypeSdig && info.mediaType == kMediaTypeMmcd)) {
             return {volume};
         }
     }
@@ -204,7 +204,7 @@ TVolumeRefs TdmConduit::FindVolume(int32_t mediaType) {
 // renumbered. The queue is listed once, whole, at the start; entries added during the run wait
 // for the next one.
 void TdmConduit::InstallQueue() {
-    TSettingsFile queue(ConduitFolder + kSettingsFileName);
+    SettingsFile queue(ConduitFolder + kSettingsFileName);
     for (const std::string& key : InstallQueueKeys(SectionKeyNames(queue, kQueueSection))) {
         if (InstallFile(queue.ReadString(kQueueSection, key, ""))) {
             queue.DeleteKey(kQueueSection, key);

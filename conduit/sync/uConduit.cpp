@@ -28,7 +28,7 @@ void TdmConduit::DataModuleCreate() {}
 // not bound, a write refused) leaves the handler as an exception, before Data is touched.
 void TdmConduit::PalmConfigConduit(TpfgCfgConduitInfo& Data) {
     if (fConduit_Setup == nullptr) {
-        throw EConduitError("the settings dialog does not exist");
+        throw ConduitError("the settings dialog does not exist");
     }
     TfConduit_Setup& dialog = *fConduit_Setup;
 
@@ -37,13 +37,13 @@ void TdmConduit::PalmConfigConduit(TpfgCfgConduitInfo& Data) {
     // One level only; when it cannot be made, the first write on OK fails and says so.
     CreateDirectoryA(ConduitFolder.c_str(), nullptr);
 
-    TSettingsFile settings(ConduitFolder + '\\' + kSettingsFileName);
+    SettingsFile settings(ConduitFolder + '\\' + kSettingsFileName);
     dialog.Slots = GetSlots(Data.UserId);
     dialog.CardDirectory = settings.ReadString(kSetupSection, kDirectoryKey, kDefaultCardDirectory);
     dialog.CardMediaType = settings.ReadInteger(kSetupSection, kMediaTypeKey, 0);
     dialog.ConduitEnabled = settings.ReadBool(kSetupSection, kConduitEnabledKey, true);
     // Nothing is written before this point, so this tells whether an earlier OK made the file.
-    dialog.SettingsExisted = TSettingsFile::FileExists(settings.FileName());
+    dialog.SettingsExisted = SettingsFile::FileExists(settings.FileName());
 
     dialog.FillControls();
     if (dialog.ShowModal() != forms::ModalResult::OK) {

@@ -13,7 +13,7 @@
 class TdmConduit {
 public:
     // Creates Palm with the conduit's settings and binds its events to the handlers below.
-    // Raises EConduitError when a conduit component exists already.
+    // Raises ConduitError when a conduit component exists already.
     TdmConduit();
     TdmConduit(const TdmConduit&) = delete;
     TdmConduit& operator=(const TdmConduit&) = delete;

@@ -65,7 +65,7 @@ TEST(ConduitWithoutComponent, EveryExportAnswersItsMissingComponentResult) {
 TEST(ConduitComponent, ChecksItsSettings) {
     ASSERT_EQ(dmConduit, nullptr);
     TpfgPalmComponent component;
-    EXPECT_THROW(TpfgPalmComponent(), EConduitError);
+    EXPECT_THROW(TpfgPalmComponent(), ConduitError);
     for (const auto& [text, version] :
          {std::pair{"0.3", 3}, std::pair{"1.2", 0x102}, std::pair{"255.255", 0xFFFF},
           std::pair{"007.010", 0x70A}}) {
@@ -76,18 +76,18 @@ TEST(ConduitComponent, ChecksItsSettings) {
     component.SetConduitVersion("0.3");
     for (const char* bad :
          {"256.0", "0.256", "1", "1.", ".1", "a.b", "1.2.3", "-1.2", " 1.2", ""}) {
-        EXPECT_THROW(component.SetConduitVersion(bad), EConduitError) << bad;
+        EXPECT_THROW(component.SetConduitVersion(bad), ConduitError) << bad;
         EXPECT_EQ(component.Version(), 3);
     }
     for (int32_t priority = 0; priority <= 4; ++priority) {
         component.SetPriority(priority);
         EXPECT_EQ(component.Priority(), priority);
     }
-    EXPECT_THROW(component.SetPriority(5), EConduitError);
-    EXPECT_THROW(component.SetPriority(-1), EConduitError);
+    EXPECT_THROW(component.SetPriority(5), ConduitError);
+    EXPECT_THROW(component.SetPriority(-1), ConduitError);
     component.SetCreatorID("Zlfd");
-    EXPECT_THROW(component.SetCreatorID("Zlf"), EConduitError);
-    EXPECT_THROW(component.SetCreatorID("Zlfdx"), EConduitError);
+    EXPECT_THROW(component.SetCreatorID("Zlf"), ConduitError);
+    EXPECT_THROW(component.SetCreatorID("Zlfdx"), ConduitError);
     EXPECT_EQ(component.CreatorID(), "Zlfd");
 }
 
@@ -120,8 +120,8 @@ TEST_F(StartedConduit, DataModuleOwnsTheOneComponentWithTheConduitsSettings) {
     EXPECT_TRUE(palm.OnExecConduit);
     EXPECT_TRUE(palm.OnConfigConduit);
 
-    EXPECT_THROW(TdmConduit(), EConduitError);
-    EXPECT_THROW(TpfgPalmComponent(), EConduitError);
+    EXPECT_THROW(TdmConduit(), ConduitError);
+    EXPECT_THROW(TpfgPalmComponent(), ConduitError);
     EXPECT_EQ(&Palm(), &palm);
 }
 
@@ -155,10 +155,10 @@ TEST_F(StartedConduit, ConfigureConduitBuildsTheRecordAndCopiesTheAnswerBack) {
         {"failed after writing",
          [](auto& d) {
              d.NewAction = 6, d.ActionScope = 1;
-             throw EConduitError("write failed");
+             throw ConduitError("write failed");
          },
          -1, 2, 3},
-        {"silent abort", [](auto&) { throw EAbort(); }, -1, 2, 3},
+        {"silent abort", [](auto&) { throw SilentAbort(); }, -1, 2, 3},
         {"sync error", [](auto&) { throw EPalmSyncError(77, "x"); }, -1, 2, 3},
     };
     for (const Case& c : cases) {
@@ -212,8 +212,8 @@ TEST_F(StartedConduit, OpenConduitAnswersByHowTheHandlerEnded) {
         {"returns", [](auto&) {}, 0},
         {"sync error", [](auto&) { throw EPalmSyncError(4711, "x"); }, 4711},
         {"negative sync error", [](auto&) { throw EPalmSyncError(-1005, "x"); }, -1005},
-        {"silent abort", [](auto&) { throw EAbort(); }, -1},
-        {"general error", [](auto&) { throw EConduitError("x"); }, -1},
+        {"silent abort", [](auto&) { throw SilentAbort(); }, -1},
+        {"general error", [](auto&) { throw ConduitError("x"); }, -1},
         {"out of memory", [](auto&) { throw std::bad_alloc(); }, -1},
         {"anything", [](auto&) { throw 42; }, -1},
     };
@@ -242,7 +242,7 @@ TEST_F(StartedConduit, ProgressReachesTheHostOnlyWhileOpenConduitRuns) {
         EXPECT_EQ(Palm().ProgressCallback(), &RecordProgress);
         Palm().ShowProgress("Installing book.pdb to /Palm/Launcher");
         if (fail) {
-            throw EConduitError("x");
+            throw ConduitError("x");
         }
     };
     world.ClearJournal();

@@ -15,10 +15,9 @@ namespace {
 
 // A valid configuration call shows the settings dialog; these tests close it with the close box,
 // which cancels.
-setup_dialog_test::DialogWatcher CancelTheSettingsDialog() {
-    return setup_dialog_test::DialogWatcher(
-        [](setup_dialog_test::DialogDriver& dialog) { dialog.PressCloseBox(); },
-        kSetupDialogCaption);
+formdriver::DialogWatcher CancelTheSettingsDialog() {
+    return formdriver::DialogWatcher(
+        [](formdriver::DialogDriver& dialog) { dialog.PressCloseBox(); }, kSetupDialogCaption);
 }
 
 class ConduitExports : public SimulatedDesktopTest {

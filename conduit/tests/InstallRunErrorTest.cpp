@@ -42,7 +42,7 @@ TEST_F(InstallRunError, MissingCardEntryPointEndsTheRunWithFailure) {
         "[Setup]\r\nMediaType=1935960423\r\n[InstallToSlot]\r\nDB1=" + missing +
         "\r\nDB2=" + present + "\r\n";
     const struct {
-        TEntryPointBase* entryPoint;
+        EntryPointBase* entryPoint;
         std::vector<std::string> logBeforeTheError;
     } cases[] = {
         {&VFSVolumeEnumerate, {}},

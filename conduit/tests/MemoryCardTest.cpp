@@ -171,8 +171,8 @@ TEST_F(MemoryCard, UnboundLibrariesMakeTheListsFail) {
     AddUserWithSlots(1);
     Start();
     ShutDownConduit(false);
-    EXPECT_THROW(GetSlots(1001), EConduitError);
-    EXPECT_THROW(GetVolumeRefs(), EConduitError);
+    EXPECT_THROW(GetSlots(1001), ConduitError);
+    EXPECT_THROW(GetVolumeRefs(), ConduitError);
     EXPECT_TRUE(world.CallNames().empty());
 }
 

@@ -18,8 +18,8 @@
 #include "TempFolder.h"
 #include "dialog/SetupControlIds.h"
 
-using setup_dialog_test::DialogDriver;
-using setup_dialog_test::DialogWatcher;
+using formdriver::DialogDriver;
+using formdriver::DialogWatcher;
 
 namespace {
 
@@ -62,7 +62,7 @@ std::string SettingsText(const std::string& directory, int32_t mediaType, const 
 
 void ExpectCardAndDirectoryEnabled(const DialogDriver& dialog, bool enabled) {
     for (SetupControl control : kCardAndDirectory) {
-        EXPECT_EQ(dialog.View(control).Enabled, enabled) << ControlId(control);
+        EXPECT_EQ(dialog.View(control).enabled, enabled) << ControlId(control);
     }
 }
 
@@ -163,19 +163,19 @@ TEST_F(SettingsDialogEndToEnd, FirstConfigurationCreatesTheFolderAndWritesTheThr
         const bool withSlots = entry == Entry::CfgConduit;
 
         const Outcome outcome = Configure(entry, [&](DialogDriver& dialog) {
-            EXPECT_EQ(dialog.View(SetupControl::cbDestination).Text, "/Palm/Launcher");
-            EXPECT_TRUE(dialog.View(SetupControl::cbInstall).Checked);
+            EXPECT_EQ(dialog.View(SetupControl::cbDestination).text, "/Palm/Launcher");
+            EXPECT_TRUE(dialog.View(SetupControl::cbInstall).checked);
             ExpectCardAndDirectoryEnabled(dialog, true);
             const auto card = dialog.View(SetupControl::cbCard);
             if (withSlots) {
-                EXPECT_EQ(card.Items, (std::vector<std::string>{"MMC slot", "SD slot"}));
-                EXPECT_EQ(card.Selection, 0);
+                EXPECT_EQ(card.items, (std::vector<std::string>{"MMC slot", "SD slot"}));
+                EXPECT_EQ(card.selection, 0);
             } else {
-                EXPECT_TRUE(card.Items.empty());
-                EXPECT_EQ(card.Selection, -1);
+                EXPECT_TRUE(card.items.empty());
+                EXPECT_EQ(card.selection, -1);
             }
             // Nothing to go back to yet: Cancel and Escape do nothing; Enter is OK.
-            EXPECT_FALSE(dialog.View(SetupControl::bCancel).Enabled);
+            EXPECT_FALSE(dialog.View(SetupControl::bCancel).enabled);
             EXPECT_FALSE(dialog.Click(SetupControl::bCancel));
             EXPECT_TRUE(dialog.PressKey(VK_ESCAPE));
             EXPECT_TRUE(dialog.IsOpen());
@@ -196,14 +196,14 @@ TEST_F(SettingsDialogEndToEnd, UncheckingInstallDisablesCardAndDirectoryAndAnswe
         SCOPED_TRACE(Name(entry));
         WriteSettings("/Palm/eBooks", kSdig, true);
         const Outcome outcome = Configure(entry, [&](DialogDriver& dialog) {
-            EXPECT_TRUE(dialog.View(SetupControl::bCancel).Enabled);
+            EXPECT_TRUE(dialog.View(SetupControl::bCancel).enabled);
             ExpectCardAndDirectoryEnabled(dialog, true);
             ASSERT_TRUE(dialog.Click(SetupControl::cbInstall));
-            EXPECT_FALSE(dialog.View(SetupControl::cbInstall).Checked);
+            EXPECT_FALSE(dialog.View(SetupControl::cbInstall).checked);
             ExpectCardAndDirectoryEnabled(dialog, false);
             // Disabled controls keep what they show.
-            EXPECT_EQ(dialog.View(SetupControl::cbDestination).Text, "/Palm/eBooks");
-            EXPECT_EQ(dialog.View(SetupControl::cbCard).Selection,
+            EXPECT_EQ(dialog.View(SetupControl::cbDestination).text, "/Palm/eBooks");
+            EXPECT_EQ(dialog.View(SetupControl::cbCard).selection,
                       entry == Entry::CfgConduit ? 1 : -1);
             EXPECT_FALSE(dialog.Type(SetupControl::cbDestination, "/ignored"));
             ASSERT_TRUE(dialog.Click(SetupControl::cbInstall));
@@ -238,11 +238,11 @@ TEST_F(SettingsDialogEndToEnd, CancelOnALaterConfigurationLeavesFileAndRecord) {
           Case{Entry::ConfigureConduit, Way::CloseBox}}) {
         SCOPED_TRACE(std::string(Name(c.entry)) + " way " + std::to_string(int(c.way)));
         const Outcome outcome = Configure(c.entry, [&](DialogDriver& dialog) {
-            EXPECT_EQ(dialog.View(SetupControl::cbDestination).Text, "/Palm/Programs/Plucker");
+            EXPECT_EQ(dialog.View(SetupControl::cbDestination).text, "/Palm/Programs/Plucker");
             const auto card = dialog.View(SetupControl::cbCard);
             if (c.entry == Entry::CfgConduit) {
-                EXPECT_EQ(card.Items, (std::vector<std::string>{"MMC slot", "SD slot"}));
-                EXPECT_EQ(card.Selection, 0);
+                EXPECT_EQ(card.items, (std::vector<std::string>{"MMC slot", "SD slot"}));
+                EXPECT_EQ(card.selection, 0);
                 EXPECT_TRUE(dialog.Pick(SetupControl::cbCard, 1));
             }
             EXPECT_TRUE(dialog.Type(SetupControl::cbDestination, "/elsewhere"));
@@ -334,8 +334,8 @@ TEST_F(SettingsDialogEndToEnd, CardChoiceAndTheMediaTypeWrittenOnOk) {
 
         const Outcome outcome = Configure(Entry::CfgConduit, [&](DialogDriver& dialog) {
             const auto card = dialog.View(SetupControl::cbCard);
-            EXPECT_EQ(card.Items, c.items);
-            EXPECT_EQ(card.Selection, c.selection);
+            EXPECT_EQ(card.items, c.items);
+            EXPECT_EQ(card.selection, c.selection);
             if (c.pick) {
                 EXPECT_TRUE(dialog.Pick(SetupControl::cbCard, *c.pick));
             }
@@ -361,7 +361,7 @@ TEST_F(SettingsDialogEndToEnd, DirectoryIsWrittenExactlyAsTypedOrPicked) {
         WriteSettings("/Palm/Launcher", kSdig, true);
         const Outcome outcome = Configure(Entry::CfgConduit, [&](DialogDriver& dialog) {
             const auto destination = dialog.View(SetupControl::cbDestination);
-            EXPECT_EQ(destination.Items,
+            EXPECT_EQ(destination.items,
                       (std::vector<std::string>{"/Palm/Programs/Plucker", "/Palm/Launcher",
                                                 "/Palm/eBooks"}));
             if (c.typed) {

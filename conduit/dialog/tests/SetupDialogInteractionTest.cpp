@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-using setup_dialog_test::DialogDriver;
-using setup_dialog_test::DialogWatcher;
+using formdriver::DialogDriver;
+using formdriver::DialogWatcher;
 
 namespace {
 
@@ -45,17 +45,17 @@ protected:
 TEST_F(SetupDialogInteraction, FirstConfigurationShowsDefaultsAndMustBeConfirmed) {
     Prepare(/*settingsExisted=*/false, true, /*mediaType=*/0);
     const auto result = Show([](DialogDriver& dialog) {
-        EXPECT_EQ(dialog.View(SetupControl::cbDestination).Text, "/Palm/Launcher");
-        EXPECT_TRUE(dialog.View(SetupControl::cbInstall).Checked);
+        EXPECT_EQ(dialog.View(SetupControl::cbDestination).text, "/Palm/Launcher");
+        EXPECT_TRUE(dialog.View(SetupControl::cbInstall).checked);
         for (SetupControl c : {SetupControl::lCard, SetupControl::cbCard,
                                SetupControl::lDestination, SetupControl::cbDestination}) {
-            EXPECT_TRUE(dialog.View(c).Enabled) << ControlId(c);
+            EXPECT_TRUE(dialog.View(c).enabled) << ControlId(c);
         }
         const auto card = dialog.View(SetupControl::cbCard);
-        EXPECT_EQ(card.Items, (std::vector<std::string>{"MMC slot", "SD slot"}));
-        EXPECT_EQ(card.Selection, 0);
-        EXPECT_EQ(card.Text, "MMC slot");
-        EXPECT_FALSE(dialog.View(SetupControl::bCancel).Enabled);
+        EXPECT_EQ(card.items, (std::vector<std::string>{"MMC slot", "SD slot"}));
+        EXPECT_EQ(card.selection, 0);
+        EXPECT_EQ(card.text, "MMC slot");
+        EXPECT_FALSE(dialog.View(SetupControl::bCancel).enabled);
         EXPECT_FALSE(dialog.Click(SetupControl::bCancel));
 
         // Escape does nothing while Cancel is disabled.
@@ -117,20 +117,20 @@ TEST_F(SetupDialogInteraction, CheckBoxSwitchesTheCardAndDirectoryControls) {
         const SetupControl followers[] = {SetupControl::lCard, SetupControl::cbCard,
                                           SetupControl::lDestination, SetupControl::cbDestination};
         ASSERT_TRUE(dialog.Click(SetupControl::cbInstall));
-        EXPECT_FALSE(dialog.View(SetupControl::cbInstall).Checked);
+        EXPECT_FALSE(dialog.View(SetupControl::cbInstall).checked);
         for (SetupControl c : followers) {
-            EXPECT_FALSE(dialog.View(c).Enabled) << ControlId(c);
+            EXPECT_FALSE(dialog.View(c).enabled) << ControlId(c);
         }
         EXPECT_FALSE(dialog.Pick(SetupControl::cbCard, 0));
         ASSERT_TRUE(dialog.Click(SetupControl::cbInstall));
         for (SetupControl c : followers) {
-            EXPECT_TRUE(dialog.View(c).Enabled) << ControlId(c);
+            EXPECT_TRUE(dialog.View(c).enabled) << ControlId(c);
         }
         // Off again, with a card and directory chosen before: OK still takes them.
         EXPECT_TRUE(dialog.Pick(SetupControl::cbCard, 0));
         EXPECT_TRUE(dialog.Type(SetupControl::cbDestination, "/Palm/Programs"));
         ASSERT_TRUE(dialog.Click(SetupControl::cbInstall));
-        EXPECT_EQ(dialog.View(SetupControl::cbDestination).Text, "/Palm/Programs");
+        EXPECT_EQ(dialog.View(SetupControl::cbDestination).text, "/Palm/Programs");
         EXPECT_TRUE(dialog.Click(SetupControl::bOK));
     });
     EXPECT_EQ(result, forms::ModalResult::OK);
@@ -178,8 +178,8 @@ TEST_F(SetupDialogInteraction, SavedTypeNoSlotReportsSelectsNothingAndIsKept) {
     Prepare(/*settingsExisted=*/true, true, memoryStick);
     const auto result = Show([](DialogDriver& dialog) {
         const auto card = dialog.View(SetupControl::cbCard);
-        EXPECT_EQ(card.Selection, -1);
-        EXPECT_EQ(card.Text, "");
+        EXPECT_EQ(card.selection, -1);
+        EXPECT_EQ(card.text, "");
         dialog.Click(SetupControl::bOK);
     });
     EXPECT_EQ(result, forms::ModalResult::OK);
@@ -200,11 +200,11 @@ TEST_F(SetupDialogInteraction, EachShowingIsFreshAndListsEachSlotOnce) {
     Show([&](DialogDriver& dialog) {
         EXPECT_FALSE(IsWindow(first));
         const auto card = dialog.View(SetupControl::cbCard);
-        EXPECT_EQ(card.Items, (std::vector<std::string>{"MMC slot", "SD slot"}));
-        EXPECT_EQ(card.Selection, 1);
-        EXPECT_EQ(dialog.View(SetupControl::cbDestination).Text, "/second");
-        EXPECT_FALSE(dialog.View(SetupControl::cbInstall).Checked);
-        EXPECT_FALSE(dialog.View(SetupControl::cbCard).Enabled);
+        EXPECT_EQ(card.items, (std::vector<std::string>{"MMC slot", "SD slot"}));
+        EXPECT_EQ(card.selection, 1);
+        EXPECT_EQ(dialog.View(SetupControl::cbDestination).text, "/second");
+        EXPECT_FALSE(dialog.View(SetupControl::cbInstall).checked);
+        EXPECT_FALSE(dialog.View(SetupControl::cbCard).enabled);
         dialog.PressCloseBox();
     });
 }
@@ -216,8 +216,8 @@ TEST_F(SetupDialogInteraction, EmptySlotListOffersNoCardAndKeepsTheSavedType) {
     form.FillControls();
     const auto result = Show([](DialogDriver& dialog) {
         const auto card = dialog.View(SetupControl::cbCard);
-        EXPECT_TRUE(card.Items.empty());
-        EXPECT_EQ(card.Selection, -1);
+        EXPECT_TRUE(card.items.empty());
+        EXPECT_EQ(card.selection, -1);
         dialog.Click(SetupControl::bOK);
     });
     EXPECT_EQ(result, forms::ModalResult::OK);

@@ -9,9 +9,9 @@
 #include <string>
 #include <type_traits>
 
-using setup_dialog_test::ControlView;
-using setup_dialog_test::DialogDriver;
-using setup_dialog_test::DialogWatcher;
+using formdriver::ControlView;
+using formdriver::DialogDriver;
+using formdriver::DialogWatcher;
 
 namespace {
 
@@ -134,10 +134,10 @@ TEST_F(SetupDialogLayout, ControlsHaveTheirKindPlaceSizeAndText) {
         for (const ControlRow& row : kControlTable) {
             SCOPED_TRACE(ControlId(row.control));
             const ControlView view = dialog.View(row.control);
-            ASSERT_TRUE(view.Exists);
-            EXPECT_TRUE(view.Visible);
-            EXPECT_STRCASEEQ(view.WindowClass.c_str(), row.windowClass);
-            EXPECT_EQ(view.Style & row.kindMask, row.kind);
+            ASSERT_TRUE(view.exists);
+            EXPECT_TRUE(view.visible);
+            EXPECT_STRCASEEQ(view.windowClass.c_str(), row.windowClass);
+            EXPECT_EQ(view.style & row.kindMask, row.kind);
             EXPECT_EQ(view.Left(), row.left);
             EXPECT_EQ(view.Top(), row.top);
             int width = row.width;
@@ -150,10 +150,10 @@ TEST_F(SetupDialogLayout, ControlsHaveTheirKindPlaceSizeAndText) {
             }
             EXPECT_EQ(view.Width(), width);
             EXPECT_EQ(view.Height(), height);
-            EXPECT_EQ(view.Text, row.text);
+            EXPECT_EQ(view.text, row.text);
         }
         EXPECT_EQ(
-            dialog.View(SetupControl::cbDestination).Items,
+            dialog.View(SetupControl::cbDestination).items,
             (std::vector<std::string>{"/Palm/Programs/Plucker", "/Palm/Launcher", "/Palm/eBooks"}));
     });
 }
@@ -186,7 +186,7 @@ TEST_F(SetupDialogLayout, TitleAndLineLieTransparentlyOverThePicture) {
         };
         EXPECT_TRUE(above(SetupControl::lTitle, SetupControl::IAbout));
         EXPECT_TRUE(above(SetupControl::bLine, SetupControl::IAbout));
-        EXPECT_TRUE(dialog.View(SetupControl::lTitle).ExStyle & WS_EX_TRANSPARENT);
+        EXPECT_TRUE(dialog.View(SetupControl::lTitle).exStyle & WS_EX_TRANSPARENT);
 
         // The colours the dialog gives the title: no background, text drawn transparently.
         MemoryDc memory(CreateCompatibleDC(nullptr));
@@ -207,7 +207,7 @@ TEST_F(SetupDialogLayout, TitleAndLineLieTransparentlyOverThePicture) {
 
 TEST_F(SetupDialogLayout, TabVisitsOkCancelCardDirectoryAndSkipsTheCheckBox) {
     Inspect([](DialogDriver& dialog) {
-        EXPECT_FALSE(dialog.View(SetupControl::cbInstall).Style & WS_TABSTOP);
+        EXPECT_FALSE(dialog.View(SetupControl::cbInstall).style & WS_TABSTOP);
         ASSERT_TRUE(dialog.WaitForFocus(SetupControl::bOK));
         for (SetupControl next : {SetupControl::bCancel, SetupControl::cbCard,
                                   SetupControl::cbDestination, SetupControl::bOK}) {

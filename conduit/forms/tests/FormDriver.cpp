@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-namespace setup_dialog_test {
+namespace formdriver {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -102,7 +102,7 @@ DialogDriver DialogDriver::WaitForDialog(const char* caption, std::chrono::milli
 }
 
 HWND DialogDriver::Control(ControlRef control) const {
-    return window_ ? GetDlgItem(window_, control.Id) : nullptr;
+    return window_ ? GetDlgItem(window_, control.id) : nullptr;
 }
 
 std::string DialogDriver::Caption() const {
@@ -121,28 +121,28 @@ ControlView DialogDriver::View(ControlRef ref) const {
     if (!control) {
         return view;
     }
-    view.Exists = true;
+    view.exists = true;
     char windowClass[64] = {};
     GetClassNameA(control, windowClass, sizeof windowClass);
-    view.WindowClass = windowClass;
-    view.Text = TextOf(control);
-    view.Enabled = IsWindowEnabled(control);
-    view.Visible = IsWindowVisible(control);
-    GetWindowRect(control, &view.Place);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&view.Place), 2);
-    view.Style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
-    view.ExStyle = static_cast<DWORD>(GetWindowLongA(control, GWL_EXSTYLE));
+    view.windowClass = windowClass;
+    view.text = TextOf(control);
+    view.enabled = IsWindowEnabled(control);
+    view.visible = IsWindowVisible(control);
+    GetWindowRect(control, &view.place);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&view.place), 2);
+    view.style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+    view.exStyle = static_cast<DWORD>(GetWindowLongA(control, GWL_EXSTYLE));
     if (lstrcmpiA(windowClass, "Button") == 0) {
-        view.Checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        view.checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
     } else if (lstrcmpiA(windowClass, "ComboBox") == 0) {
-        view.Selection = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
+        view.selection = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
         const auto count = static_cast<int>(SendMessageA(control, CB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
             const auto length = SendMessageA(control, CB_GETLBTEXTLEN, i, 0);
             std::string item(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
             SendMessageA(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
             item.resize(std::strlen(item.c_str()));
-            view.Items.push_back(item);
+            view.items.push_back(item);
         }
     }
     return view;
@@ -178,7 +178,7 @@ bool DialogDriver::Pick(ControlRef ref, int position) {
     if (SendMessageA(control, CB_SETCURSEL, position, 0) == CB_ERR) {
         return false;
     }
-    SendMessageA(window_, WM_COMMAND, MAKEWPARAM(ref.Id, CBN_SELCHANGE),
+    SendMessageA(window_, WM_COMMAND, MAKEWPARAM(ref.id, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(control));
     return true;
 }
@@ -252,7 +252,7 @@ bool DialogDriver::WaitForFocus(ControlRef control, std::chrono::milliseconds li
             if (!Focus()) {
                 Activate(limit);
             }
-            return Focus() == control.Id;
+            return Focus() == control.id;
         },
         limit);
 }
@@ -296,4 +296,4 @@ void DialogWatcher::Finish() {
     }
 }
 
-} // namespace setup_dialog_test
+} // namespace formdriver

@@ -4,7 +4,7 @@
 // Typical use, with the dialog shown modally by the test's own thread:
 //
 //     DialogWatcher watcher([](DialogDriver& dialog) {
-//         EXPECT_TRUE(dialog.View(SetupControl::cbInstall).Checked);
+//         EXPECT_TRUE(dialog.View(SetupControl::cbInstall).checked);
 //         dialog.Click(SetupControl::bOK);
 //     }, kSetupDialogCaption);
 //     const auto result = fConduit_Setup->ShowModal();   // or CfgConduit(...),
@@ -22,37 +22,37 @@
 #include <thread>
 #include <vector>
 
-namespace setup_dialog_test {
+namespace formdriver {
 
 // How long to wait for the dialog to react before giving up; a failure deadline only.
 inline constexpr std::chrono::milliseconds kWaitLimit{20000};
 
 // A control given by its ID or by a name from an enumeration of the form's control IDs.
 struct ControlRef {
-    ControlRef(int id) : Id(id) {}
+    ControlRef(int id) : id(id) {}
     template <typename Name>
-    requires std::is_enum_v<Name> ControlRef(Name control) : Id(static_cast<int>(control)) {}
-    int Id;
+    requires std::is_enum_v<Name> ControlRef(Name control) : id(static_cast<int>(control)) {}
+    int id;
 };
 
 // One control as the dialog shows it.
 struct ControlView {
-    bool Exists = false;
-    std::string WindowClass; // "Button", "ComboBox", "Static" (as Windows spells it)
-    std::string Text;        // window text; for a combo box the edit field or the chosen item
-    bool Enabled = false;
-    bool Visible = false;
-    RECT Place{}; // in the dialog's client coordinates
-    DWORD Style = 0;
-    DWORD ExStyle = 0;
-    bool Checked = false;           // check boxes
-    int Selection = -1;             // combo boxes: the chosen position, -1 for none
-    std::vector<std::string> Items; // combo boxes: the list
+    bool exists = false;
+    std::string windowClass; // "Button", "ComboBox", "Static" (as Windows spells it)
+    std::string text;        // window text; for a combo box the edit field or the chosen item
+    bool enabled = false;
+    bool visible = false;
+    RECT place{}; // in the dialog's client coordinates
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    bool checked = false;           // check boxes
+    int selection = -1;             // combo boxes: the chosen position, -1 for none
+    std::vector<std::string> items; // combo boxes: the list
 
-    int Left() const { return Place.left; }
-    int Top() const { return Place.top; }
-    int Width() const { return Place.right - Place.left; }
-    int Height() const { return Place.bottom - Place.top; }
+    int Left() const { return place.left; }
+    int Top() const { return place.top; }
+    int Width() const { return place.right - place.left; }
+    int Height() const { return place.bottom - place.top; }
 };
 
 class DialogDriver {
@@ -134,4 +134,4 @@ private:
     bool scriptFailed_ = false;
 };
 
-} // namespace setup_dialog_test
+} // namespace formdriver

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <type_traits>
 
-using setup_dialog_test::DialogDriver;
-using setup_dialog_test::DialogWatcher;
+using formdriver::DialogDriver;
+using formdriver::DialogWatcher;
 
 namespace {
 
@@ -25,11 +25,11 @@ public:
         cancel.SetTabOrder(1);
         apply.SetTabOrder(2);
         option.SetTabOrder(3);
-        cancel.Result = forms::ModalResult::Cancel;
-        ok.Result = forms::ModalResult::OK;
+        cancel.result = forms::ModalResult::Cancel;
+        ok.result = forms::ModalResult::OK;
         SetDefaultButton(&ok);
         SetCancelButton(&cancel);
-        apply.OnClick = [this](forms::Control&) { ++applied; };
+        apply.onClick = [this](forms::Control&) { ++applied; };
     }
 
     forms::PushButton ok{*this, kOk, {10, 10, 80, 22}, "OK"};
@@ -72,7 +72,7 @@ TEST(FormLayer, EnterPressesTheFocusedButtonAndTheDefaultFrameFollows) {
     SmallForm form;
     const auto result = ShowWith(form, [](DialogDriver& dialog) {
         auto isDefault = [&](int id) {
-            return (dialog.View(id).Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+            return (dialog.View(id).style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         };
         ASSERT_TRUE(dialog.WaitForFocus(kOk));
         EXPECT_TRUE(isDefault(kOk));
@@ -131,7 +131,7 @@ TEST(FormLayer, OtherWindowsOfTheThreadAreDisabledWhileShown) {
 
 TEST(FormLayer, HandlerExceptionLeavesShowModalOnceTheWindowIsGone) {
     SmallForm form;
-    form.apply.OnClick = [](forms::Control&) { throw std::runtime_error("handler failed"); };
+    form.apply.onClick = [](forms::Control&) { throw std::runtime_error("handler failed"); };
     DialogWatcher watcher([](DialogDriver& dialog) { dialog.Click(kApply); }, kCaption);
     EXPECT_THROW(form.ShowModal(), std::runtime_error);
     watcher.Finish();

@@ -27,8 +27,8 @@ TEST_F(SettingsFileTest, MissingFileOrSectionGivesTheDefaults) {
         if (exists) {
             Ini("[InstallToSlot]\r\nDB1=C:\\Docs\\book.pdb\r\n");
         }
-        const TSettingsFile file(path);
-        EXPECT_EQ(TSettingsFile::FileExists(path), exists);
+        const SettingsFile file(path);
+        EXPECT_EQ(SettingsFile::FileExists(path), exists);
         EXPECT_EQ(file.ReadString("Setup", "Directory", "/Palm/Launcher"), "/Palm/Launcher");
         EXPECT_EQ(file.ReadInteger("Setup", "MediaType", 0), 0);
         EXPECT_TRUE(file.ReadBool("Setup", "Conduit_Enabled", true));
@@ -66,7 +66,7 @@ TEST_F(SettingsFileTest, IntegerReadingRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         Ini(std::string("[Setup]\r\nMediaType=") + c.value + "\r\n");
-        EXPECT_EQ(TSettingsFile(path).ReadInteger("Setup", "MediaType", 77), c.expected);
+        EXPECT_EQ(SettingsFile(path).ReadInteger("Setup", "MediaType", 77), c.expected);
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(SettingsFileTest, BooleansAreReadAsIntegers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         Ini(std::string("[Setup]\r\nConduit_Enabled=") + c.value + "\r\n");
-        const TSettingsFile file(path);
+        const SettingsFile file(path);
         EXPECT_EQ(file.ReadBool("Setup", "Conduit_Enabled", true), c.withDefaultTrue);
         EXPECT_EQ(file.ReadBool("Setup", "Conduit_Enabled", false), c.withDefaultFalse);
     }
@@ -93,14 +93,14 @@ TEST_F(SettingsFileTest, ValuesAreCutTo2047Characters) {
     const std::string longValue(5000, 'q');
     const std::string fitting = "C:\\" + std::string(2044, 'f');
     Ini("[InstallToSlot]\r\nDB1=" + longValue + "\r\nDB2=" + fitting + "\r\n");
-    const TSettingsFile file(path);
+    const SettingsFile file(path);
     EXPECT_EQ(file.ReadString("InstallToSlot", "DB1", ""), std::string(2047, 'q'));
     EXPECT_EQ(file.ReadString("InstallToSlot", "DB2", ""), fitting);
 }
 
 TEST_F(SettingsFileTest, NamesIgnoreCaseForReadExistsAndDelete) {
     Ini("[installtoslot]\r\ndb1=C:\\Docs\\book.pdb\r\nDB2=C:\\Docs\\notes.pdb\r\n");
-    TSettingsFile file(path);
+    SettingsFile file(path);
     EXPECT_TRUE(file.ValueExists("InstallToSlot", "DB1"));
     EXPECT_EQ(file.ReadString("InstallToSlot", "DB1", ""), "C:\\Docs\\book.pdb");
     EXPECT_FALSE(file.ValueExists("InstallToSlot", "DB3"));
@@ -121,7 +121,7 @@ TEST_F(SettingsFileTest, KeyListStopsAtItsBufferWithoutFalseMatches) {
     }
     content += "KABCDEFG=v\r\nDB12=x\r\nDB2=y\r\n"; // 9 more bytes, then the names cut or beyond
     Ini(content);
-    const TSettingsFile file(path);
+    const SettingsFile file(path);
     EXPECT_TRUE(file.ValueExists("InstallToSlot", "K00000000"));
     EXPECT_TRUE(file.ValueExists("InstallToSlot", "K00001636"));
     EXPECT_TRUE(file.ValueExists("InstallToSlot", "kabcdefg"));
@@ -133,13 +133,13 @@ TEST_F(SettingsFileTest, KeyListStopsAtItsBufferWithoutFalseMatches) {
 }
 
 TEST_F(SettingsFileTest, WritesReachTheFileAtOnceAndEveryObjectSeesThem) {
-    TSettingsFile writer(path);
-    const TSettingsFile reader(path);
+    SettingsFile writer(path);
+    const SettingsFile reader(path);
     writer.WriteString("Setup", "Directory", "/Palm/eBooks");
     writer.WriteInteger("Setup", "MediaType", -1835885412);
     writer.WriteBool("Setup", "Conduit_Enabled", false);
     writer.WriteBool("Setup", "Other", true);
-    EXPECT_TRUE(TSettingsFile::FileExists(path));
+    EXPECT_TRUE(SettingsFile::FileExists(path));
     EXPECT_EQ(reader.ReadString("Setup", "Directory", ""), "/Palm/eBooks");
     EXPECT_EQ(reader.ReadString("Setup", "MediaType", ""), "-1835885412");
     EXPECT_EQ(reader.ReadString("Setup", "Conduit_Enabled", ""), "0");
@@ -159,20 +159,20 @@ TEST_F(SettingsFileTest, WritesReachTheFileAtOnceAndEveryObjectSeesThem) {
 }
 
 TEST_F(SettingsFileTest, WriteIntoMissingFolderFailsWhileDeleteAndFlushStaySilent) {
-    TSettingsFile file(folder.File("missing\\Slatefeed.ini"));
-    EXPECT_THROW(file.WriteString("Setup", "Directory", "/Palm"), EConduitError);
-    EXPECT_THROW(file.WriteInteger("Setup", "MediaType", 1), EConduitError);
-    EXPECT_THROW(file.WriteBool("Setup", "Conduit_Enabled", true), EConduitError);
+    SettingsFile file(folder.File("missing\\Slatefeed.ini"));
+    EXPECT_THROW(file.WriteString("Setup", "Directory", "/Palm"), ConduitError);
+    EXPECT_THROW(file.WriteInteger("Setup", "MediaType", 1), ConduitError);
+    EXPECT_THROW(file.WriteBool("Setup", "Conduit_Enabled", true), ConduitError);
     EXPECT_NO_THROW(file.DeleteKey("InstallToSlot", "DB1"));
     EXPECT_NO_THROW(file.UpdateFile());
-    EXPECT_FALSE(TSettingsFile::FileExists(file.FileName()));
+    EXPECT_FALSE(SettingsFile::FileExists(file.FileName()));
 }
 
 TEST_F(SettingsFileTest, FileExistsIsTrueForFilesOnly) {
-    EXPECT_FALSE(TSettingsFile::FileExists(path));
-    EXPECT_FALSE(TSettingsFile::FileExists(folder.Path()));
+    EXPECT_FALSE(SettingsFile::FileExists(path));
+    EXPECT_FALSE(SettingsFile::FileExists(folder.Path()));
     Ini("");
-    EXPECT_TRUE(TSettingsFile::FileExists(path));
+    EXPECT_TRUE(SettingsFile::FileExists(path));
 }
 
 } // namespace

@@ -161,10 +161,10 @@ TEST_P(ConfigureWithFailingFunction, EndsAsTheContractSaysAndLosesNothing) {
     Apply();
     BeginScenario();
 
-    const Configured outcome = Configure(kSmith, [&](setup_dialog_test::DialogDriver& dialog) {
+    const Configured outcome = Configure(kSmith, [&](formdriver::DialogDriver& dialog) {
         const auto card = dialog.View(SetupControl::cbCard);
-        EXPECT_EQ(card.Items, row.cards);
-        EXPECT_EQ(card.Selection, row.selection);
+        EXPECT_EQ(card.items, row.cards);
+        EXPECT_EQ(card.selection, row.selection);
         dialog.Click(SetupControl::bOK);
     });
     EXPECT_TRUE(outcome.shown);

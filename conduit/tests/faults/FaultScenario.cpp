@@ -183,12 +183,11 @@ int32_t FaultScenario::Sync(uint32_t user) {
 }
 
 FaultScenario::Configured
-FaultScenario::Configure(uint32_t user,
-                         std::function<void(setup_dialog_test::DialogDriver&)> script) {
+FaultScenario::Configure(uint32_t user, std::function<void(formdriver::DialogDriver&)> script) {
     if (!script) {
-        script = [](setup_dialog_test::DialogDriver& dialog) { dialog.Click(SetupControl::bOK); };
+        script = [](formdriver::DialogDriver& dialog) { dialog.Click(SetupControl::bOK); };
     }
-    setup_dialog_test::DialogWatcher watcher(std::move(script), kSetupDialogCaption);
+    formdriver::DialogWatcher watcher(std::move(script), kSetupDialogCaption);
     TpfgCfgConduitInfo info;
     std::memset(&info, 0, sizeof info);
     info.StructVersion = 1;

@@ -80,8 +80,7 @@ protected:
     };
     // CfgConduit for the user; the script runs while the dialog is shown (by default it presses
     // OK).
-    Configured Configure(uint32_t user,
-                         std::function<void(setup_dialog_test::DialogDriver&)> script = {});
+    Configured Configure(uint32_t user, std::function<void(formdriver::DialogDriver&)> script = {});
     HRESULT Register();
     HRESULT Unregister();
 

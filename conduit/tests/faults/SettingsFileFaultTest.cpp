@@ -13,7 +13,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using setup_dialog_test::DialogDriver;
+using formdriver::DialogDriver;
 
 enum class Trouble {
     ReadOnlyFile,
