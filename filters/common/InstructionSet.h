@@ -32,7 +32,8 @@ enum class InstructionSet : uint8_t {
 namespace isa_detail {
 
 // The best set this processor and operating system run. AVX2 needs the OS to save the YMM
-// registers (OSXSAVE and XCR0 bits 1 and 2), not only the CPUID bit.
+// registers (OSXSAVE and XCR0 bits 1 and 2), not only the CPUID bit; the AVX2 paths also count
+// bits with POPCNT, which every processor with AVX2 has, checked all the same.
 inline InstructionSet SupportedInstructionSet() {
 #if FILTER_X86
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -42,6 +43,7 @@ inline InstructionSet SupportedInstructionSet() {
     if ((edx & bit_SSE2) == 0) {
         return InstructionSet::Portable;
     }
+    const bool hasPopcnt = (ecx & bit_POPCNT) != 0;
     const bool osSavesYmm = [&] {
         if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) {
             return false;
@@ -50,7 +52,8 @@ inline InstructionSet SupportedInstructionSet() {
         __asm__ volatile("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
         return (xcr0Low & 0x6) == 0x6;
     }();
-    if (osSavesYmm && __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_AVX2) != 0) {
+    if (hasPopcnt && osSavesYmm && __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) &&
+        (ebx & bit_AVX2) != 0) {
         return InstructionSet::Avx2;
     }
     return InstructionSet::Sse2;

@@ -63,7 +63,7 @@ std::optional<uint32_t> ParseDecimal(const uint8_t* text, uint8_t length) noexce
 
 const EntityRow* FindEntity(const uint8_t* name, uint8_t length) noexcept {
     for (const EntityRow& row : EntityTable) {
-        if (row.Length == length && std::memcmp(row.Name, name, length) == 0) {
+        if (row.length == length && std::memcmp(row.name, name, length) == 0) {
             return &row;
         }
     }
@@ -89,7 +89,7 @@ uint8_t EntityValue(const uint8_t* name, uint8_t length) noexcept {
         }
     }
     if (const EntityRow* row = FindEntity(text, length)) {
-        return row->Value;
+        return row->value;
     }
     return ' ';
 }

@@ -17,7 +17,7 @@ std::optional<uint32_t> ParseEntityNumber(const uint8_t* text, uint8_t length) n
 uint8_t EntityValue(const uint8_t* name, uint8_t length) noexcept;
 
 inline uint8_t EntityValue(const ShortString& name) noexcept {
-    return EntityValue(name.Bytes, name.Length);
+    return EntityValue(name.bytes, name.length);
 }
 
 } // namespace tagsift

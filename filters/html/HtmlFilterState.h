@@ -25,20 +25,20 @@ enum class ScannerState : uint8_t {
 
 struct HtmlFilterState {
     // Left uninitialised: only bytes delivered by ReadProc are ever read from it.
-    uint8_t Window[filter::kWindowSize];
-    int32_t WindowPos = 0;
-    int32_t WindowLast = -1; // index of the last delivered byte; -1 while the window is empty
-    ScannerState ScanState = ScannerState::stText;
-    uint8_t LastOut = ' '; // so that white space at the start of the text is dropped
-    bool InHead = true;
-    bool OutputOn = true;
-    bool NotInScript = true;
-    ShortString EntityName; // as written, case kept
-    ShortString TagText;    // folded to upper case
+    uint8_t window[filter::kWindowSize];
+    int32_t windowPos = 0;
+    int32_t windowLast = -1; // index of the last delivered byte; -1 while the window is empty
+    ScannerState scanState = ScannerState::stText;
+    uint8_t lastOut = ' '; // so that white space at the start of the text is dropped
+    bool inHead = true;
+    bool outputOn = true;
+    bool notInScript = true;
+    ShortString entityName; // as written, case kept
+    ShortString tagText;    // folded to upper case
 };
 
 // ReadProc is handed the block's own address as its buffer.
-static_assert(offsetof(HtmlFilterState, Window) == 0);
+static_assert(offsetof(HtmlFilterState, window) == 0);
 static_assert(sizeof(bool) == 1);
 
 } // namespace tagsift

@@ -5,13 +5,13 @@ namespace tagsift {
 namespace {
 
 template <size_t N> constexpr EntityRow Entity(const char (&name)[N], uint8_t value) {
-    static_assert(N - 1 <= sizeof(EntityRow::Name), "entity name too long for its slot");
+    static_assert(N - 1 <= sizeof(EntityRow::name), "entity name too long for its slot");
     EntityRow row{};
-    row.Length = static_cast<uint8_t>(N - 1);
+    row.length = static_cast<uint8_t>(N - 1);
     for (size_t i = 0; i + 1 < N; ++i) {
-        row.Name[i] = static_cast<uint8_t>(name[i]);
+        row.name[i] = static_cast<uint8_t>(name[i]);
     }
-    row.Value = value;
+    row.value = value;
     return row;
 }
 
@@ -105,7 +105,7 @@ constexpr bool LetterRowsAreInCodeOrder() {
         if (expected == 215 || expected == 247) {
             ++expected;
         }
-        if (kEntities[i].Value != expected) {
+        if (kEntities[i].value != expected) {
             return false;
         }
     }

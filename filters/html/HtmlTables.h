@@ -10,26 +10,26 @@ namespace tagsift {
 
 // A tag name in a 16-byte slot: a length byte and up to 15 name bytes, the rest zero.
 struct TagName {
-    uint8_t Length;
-    uint8_t Bytes[15];
+    uint8_t length;
+    uint8_t bytes[15];
 };
 static_assert(sizeof(TagName) == 16);
 
 // A named entity in a 16-byte slot: a length byte, up to 14 name bytes, and the byte it stands for.
 struct EntityRow {
-    uint8_t Length;
-    uint8_t Name[14];
-    uint8_t Value;
+    uint8_t length;
+    uint8_t name[14];
+    uint8_t value;
 };
 static_assert(sizeof(EntityRow) == 16);
-static_assert(offsetof(EntityRow, Value) == 15);
+static_assert(offsetof(EntityRow, value) == 15);
 
 template <size_t N> constexpr TagName MakeTagName(const char (&name)[N]) {
-    static_assert(N - 1 <= sizeof(TagName::Bytes), "tag name too long for its slot");
+    static_assert(N - 1 <= sizeof(TagName::bytes), "tag name too long for its slot");
     TagName slot{};
-    slot.Length = static_cast<uint8_t>(N - 1);
+    slot.length = static_cast<uint8_t>(N - 1);
     for (size_t i = 0; i + 1 < N; ++i) {
-        slot.Bytes[i] = static_cast<uint8_t>(name[i]);
+        slot.bytes[i] = static_cast<uint8_t>(name[i]);
     }
     return slot;
 }

@@ -1,7 +1,8 @@
-// The plain scanner: one step per byte, each state in its own function, everything kept in the
-// state block. It is the measure of the bulk scanner, which must give the same text.
+// The reference scanner: one step per byte, each state in its own function, everything kept in
+// the state block. ScanWindow drives it and lets the fast path take the long runs between steps.
 #include "HtmlScanner.h"
 
+#include "FastPath.h"
 #include "HtmlTables.h"
 #include "ScanActions.h"
 
@@ -17,7 +18,7 @@ public:
         : s_(state), buffer_(buffer), written_(written) {}
 
     void Step(uint8_t c) noexcept {
-        switch (s_.ScanState) {
+        switch (s_.scanState) {
         case ScannerState::stText:
             Text(c);
             break;
@@ -53,16 +54,16 @@ private:
 
     bool Speaking() const noexcept { return tagsift::Speaking(s_); }
 
-    void Enter(ScannerState next) noexcept { s_.ScanState = next; }
+    void Enter(ScannerState next) noexcept { s_.scanState = next; }
 
     // Text: a run of white space (any byte up to 32) shrinks to its first byte, kept as it is.
     void Text(uint8_t c) noexcept {
         if (c == '&') {
-            s_.EntityName.Clear();
+            s_.entityName.Clear();
             Enter(ScannerState::stEntity);
         } else if (c == '<') {
             Enter(ScannerState::stTagOpen);
-        } else if (Speaking() && (s_.LastOut > kSpace || c > kSpace)) {
+        } else if (Speaking() && (s_.lastOut > kSpace || c > kSpace)) {
             Write(c);
         }
     }
@@ -74,7 +75,7 @@ private:
         } else if (c == '>') {
             Enter(ScannerState::stText);
         } else {
-            s_.TagText.Assign(UpperCaseTable[c]);
+            s_.tagText.Assign(UpperCaseTable[c]);
             Enter(ScannerState::stTag);
         }
     }
@@ -84,10 +85,10 @@ private:
     void Tag(uint8_t c) noexcept {
         if (c == '>') {
             FinishTag();
-        } else if (c == '<' && !s_.NotInScript) {
-            s_.TagText.Clear();
+        } else if (c == '<' && !s_.notInScript) {
+            s_.tagText.Clear();
         } else {
-            s_.TagText.Append(UpperCaseTable[c]);
+            s_.tagText.Append(UpperCaseTable[c]);
         }
     }
 
@@ -100,10 +101,10 @@ private:
             DecodeEntity();
             Enter(ScannerState::stTagOpen);
         } else if (c == '&') {
-            s_.EntityName.Clear();
+            s_.entityName.Clear();
             DecodeEntity(); // a lone "&" stands for a space; the second one starts a new name
         } else {
-            s_.EntityName.Append(c);
+            s_.entityName.Append(c);
         }
     }
 
@@ -121,8 +122,8 @@ private:
         } else if (c == '>') {
             Enter(ScannerState::stText);
         } else {
-            s_.TagText.Assign('!');
-            s_.TagText.Append(UpperCaseTable[c]);
+            s_.tagText.Assign('!');
+            s_.tagText.Append(UpperCaseTable[c]);
             Enter(ScannerState::stTag);
         }
     }
@@ -134,9 +135,9 @@ private:
         } else if (c == '>') {
             Enter(ScannerState::stText);
         } else {
-            s_.TagText.Assign('!');
-            s_.TagText.Append('-');
-            s_.TagText.Append(UpperCaseTable[c]);
+            s_.tagText.Assign('!');
+            s_.tagText.Append('-');
+            s_.tagText.Append(UpperCaseTable[c]);
             Enter(ScannerState::stTag);
         }
     }
@@ -172,10 +173,33 @@ private:
 void ScanWindowReference(HtmlFilterState& state, uint8_t* buffer, int32_t& written,
                          int32_t limit) noexcept {
     Scanner scanner(state, buffer, written);
-    while (state.WindowPos <= state.WindowLast && written <= limit) {
-        scanner.Step(state.Window[state.WindowPos]);
-        ++state.WindowPos;
+    while (state.windowPos <= state.windowLast && written <= limit) {
+        scanner.Step(state.window[state.windowPos]);
+        ++state.windowPos;
     }
+}
+
+// The reference loop, with the fast path given the window whenever it may take a run: after it
+// returns, the byte where it stopped is one reference step, so every turn makes progress.
+void ScanWindowWith(filter::InstructionSet set, HtmlFilterState& state, uint8_t* buffer,
+                    int32_t& written, int32_t limit) noexcept {
+    const FastPathFunction fastPath = FastPathFor(set);
+    Scanner scanner(state, buffer, written);
+    while (state.windowPos <= state.windowLast && written <= limit) {
+        if (FastPathTakes(state.scanState) &&
+            state.windowLast + 1 - state.windowPos >= kFastPathMinInput) {
+            fastPath(state, buffer, written, limit);
+            if (state.windowPos > state.windowLast || written > limit) {
+                break;
+            }
+        }
+        scanner.Step(state.window[state.windowPos]);
+        ++state.windowPos;
+    }
+}
+
+void ScanWindow(HtmlFilterState& state, uint8_t* buffer, int32_t& written, int32_t limit) noexcept {
+    ScanWindowWith(filter::ChosenInstructionSet(), state, buffer, written, limit);
 }
 
 } // namespace tagsift

@@ -7,31 +7,31 @@
 namespace tagsift {
 
 void FinishTag(HtmlFilterState& s, uint8_t* buffer, int32_t& written) noexcept {
-    const ShortString& tag = s.TagText;
+    const ShortString& tag = s.tagText;
 
-    if (s.NotInScript) {
+    if (s.notInScript) {
         if (IsScriptTag(tag)) {
-            s.NotInScript = false;
+            s.notInScript = false;
         }
     } else if (IsScriptEndTag(tag)) {
-        s.NotInScript = true;
+        s.notInScript = true;
     }
 
-    if (s.InHead) {
+    if (s.inHead) {
         if (IsHeadTag(tag)) {
-            s.OutputOn = false;
+            s.outputOn = false;
             return;
         }
         if (IsHeadEndTag(tag) || IsBodyTag(tag)) {
-            s.OutputOn = true;
-            s.InHead = false;
+            s.outputOn = true;
+            s.inHead = false;
             return;
         }
         if (IsTitleTag(tag)) {
-            s.OutputOn = true;
+            s.outputOn = true;
         } else if (IsTitleEndTag(tag)) {
             // The title always ends its line, even when a script hides the tag.
-            s.OutputOn = false;
+            s.outputOn = false;
             WriteByte(s, buffer, written, kCR);
             return;
         }
@@ -40,7 +40,7 @@ void FinishTag(HtmlFilterState& s, uint8_t* buffer, int32_t& written) noexcept {
     if (Speaking(s)) {
         if (IsBreakTag(tag)) {
             WriteByte(s, buffer, written, kCR);
-        } else if (s.LastOut > kSpace) {
+        } else if (s.lastOut > kSpace) {
             WriteByte(s, buffer, written, kSpace);
         }
     }
@@ -48,7 +48,7 @@ void FinishTag(HtmlFilterState& s, uint8_t* buffer, int32_t& written) noexcept {
 
 void DecodeEntity(HtmlFilterState& s, uint8_t* buffer, int32_t& written) noexcept {
     if (Speaking(s)) {
-        WriteByte(s, buffer, written, EntityValue(s.EntityName));
+        WriteByte(s, buffer, written, EntityValue(s.entityName));
     }
 }
 

@@ -10,21 +10,21 @@ namespace tagsift {
 struct ShortString {
     static constexpr uint8_t kCapacity = 255;
 
-    uint8_t Length = 0;
-    uint8_t Bytes[kCapacity] = {};
+    uint8_t length = 0;
+    uint8_t bytes[kCapacity] = {};
 
-    void Clear() { Length = 0; }
+    void Clear() { length = 0; }
 
     // Appends b, or drops it when the string is full: over-long names are cut, not refused.
     void Append(uint8_t b) {
-        if (Length < kCapacity) {
-            Bytes[Length++] = b;
+        if (length < kCapacity) {
+            bytes[length++] = b;
         }
     }
 
     void Assign(uint8_t b) {
-        Bytes[0] = b;
-        Length = 1;
+        bytes[0] = b;
+        length = 1;
     }
 };
 static_assert(sizeof(ShortString) == 256);

@@ -1,10 +1,8 @@
 #include "TagIndex.h"
 
-#include "BreakWordSet.h"
 #include "HtmlTables.h"
 
 #include <bit>
-#include <cstring>
 
 namespace tagsift {
 
@@ -14,22 +12,35 @@ std::array<uint8_t, kTagIndexSlots> BuildTagIndex() noexcept {
     std::array<uint8_t, kTagIndexSlots> index{};
     for (size_t i = 0; i < BreakTags.size(); ++i) {
         const TagName& name = BreakTags[i];
-        index[TagIndexSlot(TagHash(name.Bytes, name.Length))] = static_cast<uint8_t>(i + 1);
+        index[TagIndexSlot(TagHash(name.bytes, name.length))] = static_cast<uint8_t>(i + 1);
     }
     return index;
 }
 
+std::array<uint64_t, kBreakWordSlots> BuildBreakWordSet() noexcept {
+    std::array<uint64_t, kBreakWordSlots> slots;
+    slots.fill(~uint64_t{0});
+    for (const TagName& name : BreakTags) {
+        if (name.length <= 7) {
+            const uint64_t word = FoldedWord(LoadEight(name.bytes), name.length);
+            slots[BreakWordSlot(word)] = word;
+        }
+    }
+    return slots;
+}
+
 bool MatchesFirstWord(const TagName& name, const ShortString& text) noexcept {
-    return name.Bytes[0] == text.Bytes[0] && text.Length >= name.Length &&
-           std::memcmp(name.Bytes, text.Bytes, name.Length) == 0 &&
-           (text.Length == name.Length || text.Bytes[name.Length] <= 32);
+    return name.bytes[0] == text.bytes[0] && text.length >= name.length &&
+           std::memcmp(name.bytes, text.bytes, name.length) == 0 &&
+           (text.length == name.length || text.bytes[name.length] <= 32);
 }
 
 } // namespace
 
-// A dynamic initialiser: it runs while the library loads (the tables it reads are constant
+// Dynamic initialisers: they run while the library loads (the tables they read are constant
 // initialised, so they are ready by then).
 const std::array<uint8_t, kTagIndexSlots> tagIndexSlots = BuildTagIndex();
+const std::array<uint64_t, kBreakWordSlots> breakWordSlots = BuildBreakWordSet();
 
 uint32_t TagHash(const uint8_t* bytes, uint8_t length) noexcept {
     uint32_t hash = 0;
@@ -40,7 +51,7 @@ uint32_t TagHash(const uint8_t* bytes, uint8_t length) noexcept {
 }
 
 bool IsBreakTag(const ShortString& tagText) noexcept {
-    if (tagText.Length == 0) {
+    if (tagText.length == 0) {
         return false;
     }
     const uint8_t position = tagIndexSlots[TagIndexSlot(TagHash(tagText))];
@@ -56,21 +67,15 @@ bool IsBreakTag(const ShortString& tagText) noexcept {
     return false;
 }
 
-bool IsBreakTagQuick(const ShortString& tagText) noexcept {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    const int length = tagText.Length;
-    // Bytes past the length may be stale: they count as ending the word. Bytes has room for eight.
-    const uint64_t head = LoadEight(tagText.Bytes);
-    const uint64_t pastLength = length >= 8 ? 0 : ~uint64_t{0} << (8 * length);
-    // The top bit of each byte of 32 or less, exactly per byte.
-    const uint64_t blank = ~(((head & (kOnes * 0x7F)) + kOnes * 95) | head);
-    const uint64_t ends = (blank | pastLength) & (kOnes * 0x80);
-    const int wordLength = std::countr_zero(ends) >> 3;
-    if (wordLength == 8) {
-        // Eight word bytes: the word may go on; such words are rare enough to take the long way.
-        return IsBreakTag(tagText);
+bool IsLongBreakWordAt(const uint8_t* bytes) noexcept {
+    // FRAMESET and /FRAMESET are the only names of eight bytes or more; either must be the whole
+    // word, so the byte after it ends the word.
+    constexpr uint64_t kFrameset = 0x746573656D617266u; // "frameset", folded
+    const auto ends = [](uint8_t c) { return c <= 32 || c == '>'; };
+    if ((LoadEight(bytes) | kFoldBits) == kFrameset) {
+        return ends(bytes[8]);
     }
-    return IsBreakWord(FoldedWord(head, wordLength));
+    return bytes[0] == '/' && (LoadEight(bytes + 1) | kFoldBits) == kFrameset && ends(bytes[9]);
 }
 
 } // namespace tagsift

@@ -1,11 +1,15 @@
-// Finds out whether a finished tag breaks the line. A hash of the tag's first word selects one of
-// 4,096 index slots; only a set slot costs name comparisons, so ordinary tags stay cheap.
+// Whether a finished tag breaks the line, answered here for both scanners. The reference asks
+// with the collected tag text: a hash of its first word selects one of 4,096 index slots, and
+// only a set slot costs a name comparison, so ordinary tags stay cheap. The fast path asks with
+// the window bytes after "<", in either case: a first word of up to seven bytes is one folded
+// machine word, looked up with one multiplication in a small set built from the same names.
 #pragma once
 
 #include "ShortString.h"
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tagsift {
 
@@ -14,7 +18,7 @@ constexpr uint32_t kTagIndexSlots = 4096;
 // Rotate-and-add hash over the bytes up to the first one of 32 or less (the tag's first word).
 uint32_t TagHash(const uint8_t* bytes, uint8_t length) noexcept;
 inline uint32_t TagHash(const ShortString& text) noexcept {
-    return TagHash(text.Bytes, text.Length);
+    return TagHash(text.bytes, text.length);
 }
 
 constexpr uint32_t TagIndexSlot(uint32_t hash) {
@@ -31,9 +35,66 @@ inline const std::array<uint8_t, kTagIndexSlots>& TagIndex() noexcept {
 // True when the first word of an upper-case tag text is one of the break tags.
 bool IsBreakTag(const ShortString& tagText) noexcept;
 
-// The same outcome without loops, for the bulk scanner: a first word of up to seven bytes is
-// found a machine word at a time and looked up in the break-word set; a longer one goes to
-// IsBreakTag.
-bool IsBreakTagQuick(const ShortString& tagText) noexcept;
+// Words are compared folded: bit 5 (0x20) set in each byte. For the names' bytes (letters, "/"
+// and digits) that is exact on any word of bytes above 32: a letter folds together only with its
+// other case, and "/" and the digits, which have bit 5 set already, only with bytes of 32 or less.
+constexpr uint64_t kFoldBits = 0x2020202020202020u;
+
+inline uint64_t LoadEight(const uint8_t* bytes) noexcept {
+    uint64_t v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
+// The first `length` bytes (0 to 7) of eight loaded bytes, folded, padded with zeros.
+inline uint64_t FoldedWord(uint64_t bytes, int length) noexcept {
+    const uint64_t kept = ~(~uint64_t{0} << (8 * length));
+    return (bytes | kFoldBits) & kept;
+}
+
+// The length (0 to 8) of the word that eight loaded bytes begin with: up to the first byte of 32
+// or less or the first ">", 8 when none of them ends it.
+inline int WordLength(uint64_t bytes) noexcept {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kLow7 = kOnes * 0x7F;
+    // Top bit of each byte of 32 or less, and of each ">" (the byte equal to 0 after xor).
+    const uint64_t blank = ~(((bytes & kLow7) + kOnes * 95) | bytes);
+    const uint64_t close = bytes ^ (kOnes * '>');
+    const uint64_t greater = ~(((close & kLow7) + kLow7) | close);
+    const uint64_t ends = (blank | greater) & (kOnes * 0x80);
+    return ends == 0 ? 8 : __builtin_ctzll(ends) >> 3;
+}
+
+constexpr int kBreakWordSlots = 64;
+// Chosen so that the 35 folded names of up to seven bytes fall into different slots.
+constexpr uint64_t kBreakWordMultiplier = 0x93F84ADE42B50C7Du;
+
+// A word's slot: the top six bits of its product with the multiplier.
+constexpr uint32_t BreakWordSlot(uint64_t word) {
+    return static_cast<uint32_t>((word * kBreakWordMultiplier) >> 58);
+}
+
+// Each slot holds the name whose slot it is, folded, as the little-endian word of its bytes
+// padded with zeros, or all ones (which no padded name of at most seven bytes is).
+extern const std::array<uint64_t, kBreakWordSlots> breakWordSlots;
+
+// True when `word` (as FoldedWord gives it) is a break tag's name of up to seven bytes.
+inline bool IsBreakWord(uint64_t word) noexcept {
+    return breakWordSlots[BreakWordSlot(word)] == word;
+}
+
+// The names of eight bytes and more (FRAMESET, /FRAMESET), from the bytes after "<".
+bool IsLongBreakWordAt(const uint8_t* bytes) noexcept;
+
+// The same answer as IsBreakTag for a tag whose bytes after "<" are at `bytes`, in any case, with
+// at least ten bytes readable there (the tag's ">" may come earlier: it ends the word).
+inline bool IsBreakTagAt(const uint8_t* bytes) noexcept {
+    const uint64_t head = LoadEight(bytes);
+    const int length = WordLength(head);
+    if (length < 8) {
+        return IsBreakWord(FoldedWord(head, length));
+    }
+    return IsLongBreakWordAt(bytes);
+}
 
 } // namespace tagsift

@@ -12,7 +12,6 @@ constexpr TagName kHead = MakeTagName("HEAD");
 constexpr TagName kHeadEnd = MakeTagName("/HEAD");
 constexpr TagName kTitle = MakeTagName("TITLE");
 constexpr TagName kTitleEnd = MakeTagName("/TITLE");
-constexpr TagName kScript = MakeTagName("SCRIPT");
 constexpr TagName kScriptEnd = MakeTagName("/SCRIPT");
 constexpr TagName kBody = MakeTagName("BODY");
 
@@ -26,20 +25,16 @@ uint32_t Word(const void* bytes) noexcept {
 // Every name here has at least three letters, so the first word never reaches past them.
 bool Equals(const ShortString& text, const TagName& name) noexcept {
     return Word(&text) == Word(&name) &&
-           std::memcmp(text.Bytes + 3, name.Bytes + 3, name.Length - 3u) == 0;
+           std::memcmp(text.bytes + 3, name.bytes + 3, name.length - 3u) == 0;
 }
 
 // The text begins with the name's letters: the first four letters at once, then the rest.
 bool BeginsWith(const ShortString& text, const TagName& name) noexcept {
-    return text.Length >= name.Length && Word(text.Bytes) == Word(name.Bytes) &&
-           std::memcmp(text.Bytes + 4, name.Bytes + 4, name.Length - 4u) == 0;
+    return text.length >= name.length && Word(text.bytes) == Word(name.bytes) &&
+           std::memcmp(text.bytes + 4, name.bytes + 4, name.length - 4u) == 0;
 }
 
 } // namespace
-
-bool IsScriptTag(const ShortString& tagText) noexcept {
-    return BeginsWith(tagText, kScript);
-}
 
 bool IsScriptEndTag(const ShortString& tagText) noexcept {
     return Equals(tagText, kScriptEnd);
@@ -54,7 +49,7 @@ bool IsHeadEndTag(const ShortString& tagText) noexcept {
 }
 
 bool IsBodyTag(const ShortString& tagText) noexcept {
-    return BeginsWith(tagText, kBody) && (tagText.Length == 4 || tagText.Bytes[4] <= 32);
+    return BeginsWith(tagText, kBody) && (tagText.length == 4 || tagText.bytes[4] <= 32);
 }
 
 bool IsTitleTag(const ShortString& tagText) noexcept {

@@ -53,7 +53,7 @@ FILTER_EXPORT int32_t FILTER_CALL ReadFilteredStream(FilteredStream* stream, voi
     while (*written < size) {
         int32_t delivered = 0;
         const int32_t code =
-            stream->ReadProc(stream, state->Window, filter::kWindowSize, &delivered);
+            stream->ReadProc(stream, state->window, filter::kWindowSize, &delivered);
         if (code != filter::kSuccess) {
             return code; // the host's own code; the state stays for Close
         }
@@ -64,8 +64,8 @@ FILTER_EXPORT int32_t FILTER_CALL ReadFilteredStream(FilteredStream* stream, voi
         } else if (delivered < 0) {
             delivered = 0;
         }
-        state->WindowPos = 0;
-        state->WindowLast = delivered - 1;
+        state->windowPos = 0;
+        state->windowLast = delivered - 1;
         tagsift::ScanWindow(*state, out, *written, limit);
         if (delivered == 0) {
             return filter::kSuccess; // the end of the text; nothing open is flushed

@@ -1,8 +1,9 @@
-// The bulk scanner against the plain step-by-step one. Both run in lockstep over the same
-// document with the reading protocol of ReadFilteredStream and random buffer and delivery sizes;
-// after every scan they must have written the same bytes, stopped at the same window byte and left
-// the same state. Inputs: the HTML files in the repository and in a documentation folder, and
-// generated markup soups of every construct the scanner knows.
+// ScanWindow with the fast path of each instruction set against the reference scanner alone. Both
+// run in lockstep over the same document with the reading protocol of ReadFilteredStream and
+// random buffer and delivery sizes; after every scan they must have written the same bytes,
+// stopped at the same window byte and left the same state. Inputs: the HTML files in the
+// repository and in a documentation folder, and generated markup soups of every construct the
+// scanner knows. A set the processor lacks is skipped, and says so.
 #include "HtmlScanner.h"
 #include "ScannerLockstep.h"
 
@@ -21,11 +22,11 @@
 
 namespace {
 
-using tagsift::lockstep::ScanFunction;
+using filter::InstructionSet;
 
-testing::AssertionResult ScanInLockstep(ScanFunction bulkScan, const std::string& document,
+testing::AssertionResult ScanInLockstep(InstructionSet set, const std::string& document,
                                         uint32_t seed) {
-    const std::string difference = tagsift::lockstep::ScanInLockstep(bulkScan, document, seed);
+    const std::string difference = tagsift::lockstep::ScanInLockstep(set, document, seed);
     if (difference.empty()) {
         return testing::AssertionSuccess();
     }
@@ -193,25 +194,20 @@ private:
     std::mt19937 rng_;
 };
 
-// The scanner the plug-in uses, and the word-at-a-time form that the 32-bit DLL runs.
-struct BulkScanner {
-    const char* name;
-    ScanFunction scan;
+class ScannerDifferential : public testing::TestWithParam<InstructionSet> {
+protected:
+    void SetUp() override {
+        if (GetParam() > filter::isa_detail::SupportedInstructionSet()) {
+            GTEST_SKIP() << "this processor has no " << filter::InstructionSetName(GetParam());
+        }
+    }
 };
-const BulkScanner kBulkScanners[] = {{"Plugin", tagsift::ScanWindow},
-                                     {"Wordwise", tagsift::ScanWindowWordwise}};
-
-void PrintTo(const BulkScanner& scanner, std::ostream* os) {
-    *os << scanner.name;
-}
-
-class ScannerDifferential : public testing::TestWithParam<BulkScanner> {};
 
 TEST_P(ScannerDifferential, GeneratedMarkup) {
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         SoupWriter writer(seed);
         const std::string document = writer.Document(seed % 4 == 0 ? 200000 : 100 + seed * 500);
-        EXPECT_TRUE(ScanInLockstep(GetParam().scan, document, seed)) << "seed " << seed;
+        EXPECT_TRUE(ScanInLockstep(GetParam(), document, seed)) << "seed " << seed;
     }
 }
 
@@ -224,8 +220,7 @@ TEST_P(ScannerDifferential, RunsEndingAtEveryOffset) {
             document += std::string(static_cast<size_t>(length), 'a') + stop + "b<p> q ";
         }
         for (uint32_t seed = 1; seed <= 20; ++seed) {
-            EXPECT_TRUE(ScanInLockstep(GetParam().scan, document, seed))
-                << "stop \"" << stop << "\"";
+            EXPECT_TRUE(ScanInLockstep(GetParam(), document, seed)) << "stop \"" << stop << "\"";
         }
     }
 }
@@ -262,7 +257,7 @@ TEST_P(ScannerDifferential, HtmlCorpus) {
     uint32_t seed = 0;
     for (const auto& path : files) {
         const std::string document = ReadFile(path);
-        EXPECT_TRUE(ScanInLockstep(GetParam().scan, document, ++seed)) << path;
+        EXPECT_TRUE(ScanInLockstep(GetParam(), document, ++seed)) << path;
         total += document.size();
         if (total > 4'000'000) {
             break;
@@ -270,9 +265,11 @@ TEST_P(ScannerDifferential, HtmlCorpus) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bulk, ScannerDifferential, testing::ValuesIn(kBulkScanners),
-                         [](const testing::TestParamInfo<BulkScanner>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(FastPath, ScannerDifferential,
+                         testing::Values(InstructionSet::Portable, InstructionSet::Sse2,
+                                         InstructionSet::Avx2),
+                         [](const testing::TestParamInfo<InstructionSet>& info) {
+                             return std::string(filter::InstructionSetName(info.param));
                          });
 
 } // namespace

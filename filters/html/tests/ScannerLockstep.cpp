@@ -17,38 +17,38 @@ namespace {
 constexpr uint8_t kPoison = 0xA5;
 
 std::string Describe(const ShortString& text) {
-    return std::to_string(text.Length) + " bytes \"" +
-           std::string(reinterpret_cast<const char*>(text.Bytes), text.Length) + "\"";
+    return std::to_string(text.length) + " bytes \"" +
+           std::string(reinterpret_cast<const char*>(text.bytes), text.length) + "\"";
 }
 
 bool SameText(const ShortString& a, const ShortString& b) {
-    return a.Length == b.Length && std::memcmp(a.Bytes, b.Bytes, a.Length) == 0;
+    return a.length == b.length && std::memcmp(a.bytes, b.bytes, a.length) == 0;
 }
 
 // Empty when the two states agree in every field that a later scan reads.
-std::string StateDifference(const HtmlFilterState& bulk, const HtmlFilterState& reference) {
+std::string StateDifference(const HtmlFilterState& fast, const HtmlFilterState& reference) {
     std::ostringstream out;
     auto field = [&](const char* name, int a, int b) {
         if (a != b) {
             out << name << " " << a << " (reference " << b << "); ";
         }
     };
-    field("WindowPos", bulk.WindowPos, reference.WindowPos);
-    field("WindowLast", bulk.WindowLast, reference.WindowLast);
-    field("ScanState", static_cast<int>(bulk.ScanState), static_cast<int>(reference.ScanState));
-    field("LastOut", bulk.LastOut, reference.LastOut);
-    field("InHead", bulk.InHead, reference.InHead);
-    field("OutputOn", bulk.OutputOn, reference.OutputOn);
-    field("NotInScript", bulk.NotInScript, reference.NotInScript);
+    field("windowPos", fast.windowPos, reference.windowPos);
+    field("windowLast", fast.windowLast, reference.windowLast);
+    field("scanState", static_cast<int>(fast.scanState), static_cast<int>(reference.scanState));
+    field("lastOut", fast.lastOut, reference.lastOut);
+    field("inHead", fast.inHead, reference.inHead);
+    field("outputOn", fast.outputOn, reference.outputOn);
+    field("notInScript", fast.notInScript, reference.notInScript);
     // The collected name and tag text are read only while their entity or tag is open.
-    const bool inEntity = reference.ScanState == tagsift::ScannerState::stEntity;
-    const bool inTag = reference.ScanState == tagsift::ScannerState::stTag;
-    if (inEntity && !SameText(bulk.EntityName, reference.EntityName)) {
-        out << "EntityName " << Describe(bulk.EntityName) << " (reference "
-            << Describe(reference.EntityName) << "); ";
+    const bool inEntity = reference.scanState == tagsift::ScannerState::stEntity;
+    const bool inTag = reference.scanState == tagsift::ScannerState::stTag;
+    if (inEntity && !SameText(fast.entityName, reference.entityName)) {
+        out << "entityName " << Describe(fast.entityName) << " (reference "
+            << Describe(reference.entityName) << "); ";
     }
-    if (inTag && !SameText(bulk.TagText, reference.TagText)) {
-        out << "TagText " << Describe(bulk.TagText) << " (reference " << Describe(reference.TagText)
+    if (inTag && !SameText(fast.tagText, reference.tagText)) {
+        out << "tagText " << Describe(fast.tagText) << " (reference " << Describe(reference.tagText)
             << "); ";
     }
     return out.str();
@@ -80,38 +80,52 @@ private:
 
 } // namespace
 
-std::string ScanInLockstep(ScanFunction bulkScan, const std::string& document, uint32_t seed) {
+std::vector<filter::InstructionSet> SupportedSets() {
+    const filter::InstructionSet best = filter::isa_detail::SupportedInstructionSet();
+    std::vector<filter::InstructionSet> sets;
+    for (const auto set : {filter::InstructionSet::Portable, filter::InstructionSet::Sse2,
+                           filter::InstructionSet::Avx2}) {
+        if (set <= best) {
+            sets.push_back(set);
+        }
+    }
+    return sets;
+}
+
+std::string ScanInLockstep(filter::InstructionSet set, const uint8_t* document, size_t size,
+                           uint32_t seed) {
     RandomSchedule schedule(seed);
-    auto bulk = std::make_unique<HtmlFilterState>();
+    auto fast = std::make_unique<HtmlFilterState>();
     auto reference = std::make_unique<HtmlFilterState>();
     size_t position = 0;
     size_t produced = 0;
-    std::vector<uint8_t> bulkOut;
+    std::vector<uint8_t> fastOut;
     std::vector<uint8_t> referenceOut;
 
     // One scan of each; false and a message when they part.
-    auto scanBoth = [&](int32_t size, int32_t& bulkWritten, int32_t& referenceWritten,
+    auto scanBoth = [&](int32_t bufferSize, int32_t& fastWritten, int32_t& referenceWritten,
                         std::string& failure) {
-        bulkScan(*bulk, bulkOut.data(), bulkWritten, size - 1);
-        tagsift::ScanWindowReference(*reference, referenceOut.data(), referenceWritten, size - 1);
+        tagsift::ScanWindowWith(set, *fast, fastOut.data(), fastWritten, bufferSize - 1);
+        tagsift::ScanWindowReference(*reference, referenceOut.data(), referenceWritten,
+                                     bufferSize - 1);
         std::ostringstream where;
         where << "at input byte " << position << ", output byte " << produced << ": ";
-        if (bulkWritten != referenceWritten) {
-            failure = where.str() + "written " + std::to_string(bulkWritten) + " (reference " +
+        if (fastWritten != referenceWritten) {
+            failure = where.str() + "written " + std::to_string(fastWritten) + " (reference " +
                       std::to_string(referenceWritten) + ")";
             return false;
         }
-        const auto used = static_cast<size_t>(bulkWritten);
-        if (!std::equal(bulkOut.begin(), bulkOut.begin() + used, referenceOut.begin())) {
+        const auto used = static_cast<size_t>(fastWritten);
+        if (!std::equal(fastOut.begin(), fastOut.begin() + used, referenceOut.begin())) {
             failure = where.str() + "text differs";
             return false;
         }
-        if (std::any_of(bulkOut.begin() + used, bulkOut.end(),
+        if (std::any_of(fastOut.begin() + used, fastOut.end(),
                         [](uint8_t b) { return b != kPoison; })) {
             failure = where.str() + "bytes changed past the written count";
             return false;
         }
-        const std::string difference = StateDifference(*bulk, *reference);
+        const std::string difference = StateDifference(*fast, *reference);
         if (!difference.empty()) {
             failure = where.str() + difference;
             return false;
@@ -120,30 +134,30 @@ std::string ScanInLockstep(ScanFunction bulkScan, const std::string& document, u
     };
 
     for (;;) {
-        const int32_t size = schedule.BufferSize();
-        bulkOut.assign(static_cast<size_t>(size) + 16, kPoison);
-        referenceOut.assign(bulkOut.size(), 0);
-        int32_t bulkWritten = 0;
+        const int32_t bufferSize = schedule.BufferSize();
+        fastOut.assign(static_cast<size_t>(bufferSize) + 16, kPoison);
+        referenceOut.assign(fastOut.size(), 0);
+        int32_t fastWritten = 0;
         int32_t referenceWritten = 0;
         std::string failure;
-        if (!scanBoth(size, bulkWritten, referenceWritten, failure)) {
+        if (!scanBoth(bufferSize, fastWritten, referenceWritten, failure)) {
             return failure;
         }
         bool ended = false;
-        while (bulkWritten < size) {
-            const size_t count = std::min<size_t>(static_cast<size_t>(schedule.Delivery()),
-                                                  document.size() - position);
-            std::memcpy(bulk->Window, document.data() + position, count);
-            std::memcpy(reference->Window, document.data() + position, count);
+        while (fastWritten < bufferSize) {
+            const size_t count =
+                std::min<size_t>(static_cast<size_t>(schedule.Delivery()), size - position);
+            std::memcpy(fast->window, document + position, count);
+            std::memcpy(reference->window, document + position, count);
             // Stale bytes behind the delivery must never be read: make them differ.
-            for (size_t i = count; i < count + 64 && i < sizeof bulk->Window; ++i) {
-                bulk->Window[i] = schedule.Byte();
-                reference->Window[i] = '<';
+            for (size_t i = count; i < count + 64 && i < sizeof fast->window; ++i) {
+                fast->window[i] = schedule.Byte();
+                reference->window[i] = '<';
             }
             position += count;
-            bulk->WindowPos = reference->WindowPos = 0;
-            bulk->WindowLast = reference->WindowLast = static_cast<int32_t>(count) - 1;
-            if (!scanBoth(size, bulkWritten, referenceWritten, failure)) {
+            fast->windowPos = reference->windowPos = 0;
+            fast->windowLast = reference->windowLast = static_cast<int32_t>(count) - 1;
+            if (!scanBoth(bufferSize, fastWritten, referenceWritten, failure)) {
                 return failure;
             }
             if (count == 0) {
@@ -151,7 +165,7 @@ std::string ScanInLockstep(ScanFunction bulkScan, const std::string& document, u
                 break;
             }
         }
-        produced += static_cast<size_t>(bulkWritten);
+        produced += static_cast<size_t>(fastWritten);
         if (ended) {
             return {};
         }

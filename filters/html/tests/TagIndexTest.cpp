@@ -1,6 +1,5 @@
 // The tag hash and the index built from it when the library loads.
 #include "TagIndex.h"
-#include "BreakWordSet.h"
 #include "HtmlTables.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +46,7 @@ TEST(TagIndex, EveryBreakTagHasItsOwnSlot) {
     std::set<uint32_t> slots;
     for (size_t i = 0; i < BreakTags.size(); ++i) {
         const TagName& name = BreakTags[i];
-        const uint32_t slot = TagIndexSlot(TagHash(name.Bytes, name.Length));
+        const uint32_t slot = TagIndexSlot(TagHash(name.bytes, name.length));
         EXPECT_EQ(TagIndex()[slot], i + 1) << "break tag " << i + 1;
         slots.insert(slot);
     }
@@ -68,27 +67,37 @@ TEST(IsBreakTag, FirstWordMustBeABreakTag) {
     }
 }
 
-// The quick form agrees with the index walk on break tags, their prefixes and extensions, other
-// words, words cut by a blank or a control byte, and words of eight bytes and more.
-TEST(IsBreakTag, QuickFormAgrees) {
-    std::vector<std::string> tags = {"",         " ",       "A",    "PRE",      "TD",
-                                     "BR/",      "/BR",     "H8",   "!DOCTYPE", "FRAMESETS",
-                                     "ABCDEFGH", "ABCDEFG", "\xC9", "P\x01"};
+// The fast path's form, asked with the bytes after "<" in either case and ended by a blank, a
+// control byte or the tag's ">", agrees with the index walk on break tags, their prefixes and
+// extensions, other words, and words of eight bytes and more.
+TEST(IsBreakTag, FormOnWindowBytesAgrees) {
+    std::vector<std::string> words = {
+        "",     " ",     "A",        "PRE",       "TD",         "BR/",
+        "/BR",  "H8",    "!DOCTYPE", "FRAMESETS", "ABCDEFGH",   "ABCDEFG",
+        "\xC9", "P\x01", "FRAMESE",  "/FRAMESE",  "/FRAMESETX", "ABCDEFGHIJKL"};
     for (const TagName& name : BreakTags) {
-        const std::string word(reinterpret_cast<const char*>(name.Bytes), name.Length);
+        const std::string word(reinterpret_cast<const char*>(name.bytes), name.length);
         for (const char* after : {"", " X", "\t", "\n=1", "X", "/", "\x7F"}) {
-            tags.push_back(word + after);
+            words.push_back(word + after);
         }
-        tags.push_back(word.substr(0, word.size() - 1));
-        tags.push_back(word.substr(1));
+        words.push_back(word.substr(0, word.size() - 1));
+        words.push_back(word.substr(1));
     }
-    for (const std::string& tag : tags) {
-        EXPECT_EQ(IsBreakTagQuick(Text(tag)), IsBreakTag(Text(tag))) << tag;
+    for (const std::string& word : words) {
+        for (const bool lower : {false, true}) {
+            std::string tag = word;
+            if (lower) {
+                for (char& c : tag) {
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+            }
+            // The tag's ">" and then bytes that must not count.
+            const std::string window = tag + ">BR P<>           ";
+            EXPECT_EQ(IsBreakTagAt(reinterpret_cast<const uint8_t*>(window.data())),
+                      IsBreakTag(Text(word)))
+                << tag;
+        }
     }
-    // Stale bytes past the length must not count.
-    ShortString stale = Text("BRX");
-    stale.Length = 2;
-    EXPECT_TRUE(IsBreakTagQuick(stale));
 }
 
 // Each name of up to seven bytes has a slot of its own in the break-word set and is found in
@@ -96,17 +105,17 @@ TEST(IsBreakTag, QuickFormAgrees) {
 TEST(BreakWordSet, HoldsEachShortNameInItsOwnSlot) {
     std::set<uint32_t> slots;
     for (const TagName& name : BreakTags) {
-        if (name.Length > 7) {
+        if (name.length > 7) {
             continue;
         }
-        const uint64_t word = FoldedWord(LoadEight(name.Bytes), name.Length);
-        EXPECT_TRUE(slots.insert(BreakWordSlot(word)).second) << name.Bytes;
-        EXPECT_TRUE(IsBreakWord(word)) << name.Bytes;
+        const uint64_t word = FoldedWord(LoadEight(name.bytes), name.length);
+        EXPECT_TRUE(slots.insert(BreakWordSlot(word)).second) << name.bytes;
+        EXPECT_TRUE(IsBreakWord(word)) << name.bytes;
         uint8_t lower[8] = {};
-        for (int i = 0; i < name.Length; ++i) {
-            lower[i] = static_cast<uint8_t>(std::tolower(name.Bytes[i]));
+        for (int i = 0; i < name.length; ++i) {
+            lower[i] = static_cast<uint8_t>(std::tolower(name.bytes[i]));
         }
-        EXPECT_TRUE(IsBreakWord(FoldedWord(LoadEight(lower), name.Length))) << name.Bytes;
+        EXPECT_TRUE(IsBreakWord(FoldedWord(LoadEight(lower), name.length))) << name.bytes;
     }
     EXPECT_EQ(slots.size(), 35u);
 }

@@ -1,0 +1,191 @@
+// The fast path with 32-byte AVX2 registers for the byte tests and byte shuffles for packing the
+// kept bytes. Only the functions in the region below use AVX2 (and POPCNT, which every processor
+// with AVX2 has and the instruction-set choice checks), and they run only once the processor and
+// the operating system have been seen to support it. GCC for Windows does not align the stack to
+// 32 bytes for spilled AVX registers (GCC bug 54412), so every load and store here is unaligned and
+// the vectors live only inside the small leaf functions, never across a call.
+#include "EntityDecoder.h"
+#include "FastPath.h"
+#include "HtmlTables.h"
+#include "ScanActions.h"
+#include "TagIndex.h"
+#include "TagWords.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#if FILTER_X86
+#include <immintrin.h>
+
+namespace tagsift {
+
+namespace {
+
+// For each 8-bit mask, the shuffle that moves the bytes of a group of eight whose bits are set to
+// the front, in order; kPackHigh is the same for the second group of a 16-byte register.
+constexpr std::array<uint64_t, 256> BuildPackShuffles(uint8_t first) {
+    std::array<uint64_t, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        uint64_t shuffle = 0;
+        int n = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if ((mask >> i) & 1) {
+                shuffle |= uint64_t{first + i} << (8 * n++);
+            }
+        }
+        table[mask] = shuffle;
+    }
+    return table;
+}
+constexpr std::array<uint64_t, 256> kPackLow = BuildPackShuffles(0);
+constexpr std::array<uint64_t, 256> kPackHigh = BuildPackShuffles(8);
+
+} // namespace
+
+} // namespace tagsift
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt")
+#endif
+
+namespace tagsift {
+
+namespace {
+
+struct Lanes {
+    // One bit per byte of a block; a block is as many bytes as a mask has bits.
+    using Mask = std::uintptr_t;
+    static constexpr int kBlock = 8 * sizeof(Mask);
+
+    struct Masks {
+        Mask lt;    // "<"
+        Mask gt;    // ">"
+        Mask amp;   // "&"
+        Mask blank; // 32 or less
+    };
+
+    static __m256i Load(const uint8_t* p) noexcept {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+    static __m256i Splat(uint8_t c) noexcept { return _mm256_set1_epi8(static_cast<char>(c)); }
+    static Mask Marks(__m256i lanes) noexcept {
+        return static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(lanes)));
+    }
+
+    static Masks Classify(const uint8_t* p) noexcept {
+        Masks m{0, 0, 0, 0};
+        for (int i = 0; i < kBlock; i += 32) {
+            const __m256i b = Load(p + i);
+            m.lt |= Marks(_mm256_cmpeq_epi8(b, Splat('<'))) << i;
+            m.gt |= Marks(_mm256_cmpeq_epi8(b, Splat('>'))) << i;
+            m.amp |= Marks(_mm256_cmpeq_epi8(b, Splat('&'))) << i;
+            // Unsigned: a byte is at most 32 when min(byte, 32) is the byte.
+            m.blank |= Marks(_mm256_cmpeq_epi8(_mm256_min_epu8(b, Splat(32)), b)) << i;
+        }
+        return m;
+    }
+
+    static Mask Equal(const uint8_t* p, uint8_t c) noexcept {
+        Mask m = 0;
+        for (int i = 0; i < kBlock; i += 32) {
+            m |= Marks(_mm256_cmpeq_epi8(Load(p + i), Splat(c))) << i;
+        }
+        return m;
+    }
+
+    static void StoreUpperCase(uint8_t* to, const uint8_t* from) noexcept {
+        for (int i = 0; i < kBlock; i += 32) {
+            const __m256i b = Load(from + i);
+            const __m256i fromA = _mm256_sub_epi8(b, Splat('a'));
+            const __m256i lower =
+                _mm256_cmpeq_epi8(_mm256_min_epu8(fromA, Splat('z' - 'a')), fromA);
+            const __m256i upper = _mm256_sub_epi8(b, _mm256_and_si256(lower, Splat('a' - 'A')));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), upper);
+        }
+    }
+
+    // 0xFF in byte i of 32 where bit i of m is set: each byte gets the mask byte that holds its
+    // bit, and keeps only that bit.
+    static __m256i Expand(uint32_t m) noexcept {
+        const __m256i spread = _mm256_shuffle_epi8(
+            _mm256_set1_epi32(static_cast<int>(m)),
+            _mm256_setr_epi64x(0, 0x0101010101010101, 0x0202020202020202, 0x0303030303030303));
+        const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201u));
+        return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+    }
+
+    // Sixteen bytes at a time: one shuffle packs each group of eight to the front of its half,
+    // and the halves are stored one after the other, each eight bytes wide. The bytes at
+    // `spaces` and `breaks` become a space and a CR first.
+    static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
+                    Mask breaks) noexcept {
+        int n = 0;
+        for (int i = 0; i < kBlock; i += 32) {
+            __m256i b = Load(from + i);
+            b = _mm256_blendv_epi8(b, Splat(' '), Expand(static_cast<uint32_t>(spaces >> i)));
+            b = _mm256_blendv_epi8(b, Splat('\r'), Expand(static_cast<uint32_t>(breaks >> i)));
+            const uint32_t bits = static_cast<uint32_t>(keep >> i);
+            n += PackSixteen(to + n, _mm256_castsi256_si128(b), bits & 0xFFFF);
+            n += PackSixteen(to + n, _mm256_extracti128_si256(b, 1), bits >> 16);
+        }
+        return n;
+    }
+
+    static int PackSixteen(uint8_t* to, __m128i b, uint32_t bits) noexcept {
+        const unsigned low = bits & 0xFF;
+        const unsigned high = bits >> 8;
+        const __m128i shuffle =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackLow[low])),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackHigh[high])));
+        const __m128i packed = _mm_shuffle_epi8(b, shuffle);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), packed);
+        const int n = _mm_popcnt_u32(low);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), _mm_unpackhi_epi64(packed, packed));
+        return n + _mm_popcnt_u32(high);
+    }
+
+    static int PopCount(Mask m) noexcept {
+#if defined(__x86_64__)
+        return static_cast<int>(_mm_popcnt_u64(m));
+#else
+        return _mm_popcnt_u32(m);
+#endif
+    }
+};
+
+} // namespace
+
+} // namespace tagsift
+
+#define TAGSIFT_FAST_PATH_LANES
+#include "FastPathKernel.h"
+
+namespace tagsift {
+
+void FastPathAvx2(HtmlFilterState& s, uint8_t* out, int32_t& written, int32_t limit) noexcept {
+    FastPath(s, out, written, limit);
+}
+
+} // namespace tagsift
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#else // not x86: no AVX2, the portable form stands in
+
+namespace tagsift {
+
+void FastPathAvx2(HtmlFilterState& s, uint8_t* out, int32_t& written, int32_t limit) noexcept {
+    FastPathPortable(s, out, written, limit);
+}
+
+} // namespace tagsift
+
+#endif

@@ -1,0 +1,320 @@
+// The fast path's kernel, written once over a `Lanes` type that gives the byte tests and the
+// packing of one block: FastPathPortable.cpp, FastPathSse2.cpp and FastPathAvx2.cpp each define
+// their Lanes, then include this file inside their instruction-set region. Everything here has
+// internal linkage, so code built for one instruction set is never shared with another file; the
+// headers it relies on are included by those files before their region starts.
+//
+// Two courses:
+// - Spoken text (BodyRun): text, tags and entities a block at a time with bit masks, no loop over
+//   the bytes. Every "<" and ">" pairing, text byte kept or dropped, line break or space of a tag
+//   is a bit operation on the block's masks (see BodyRun); the kept bytes are packed and the few
+//   bytes that the markup writes are put in place afterwards. It leaves at a tag or entity it
+//   does not take: "<!", "<>", a script tag, a head rule's tag, an entity that does not end in its
+//   block or ends at "&".
+// - Everything else the fast path takes (silent text, a tag's text, a comment): runs found a block
+//   at a time, with the tag finished by FinishTag as the reference finishes it.
+#ifndef TAGSIFT_FAST_PATH_LANES
+#error "define the Lanes of the instruction set before including FastPathKernel.h"
+#endif
+
+namespace tagsift {
+
+namespace {
+
+using Mask = typename Lanes::Mask;
+constexpr int kBlock = Lanes::kBlock;
+static_assert(kBlock == 8 * static_cast<int>(sizeof(Mask)));
+
+// Bytes read past a block: the word after a "<" at the block's last byte and its test.
+constexpr int kReadAhead = 16;
+static_assert(kBlock + kReadAhead <= kFastPathMinInput);
+static_assert(kBlock <= kFastPathMinRoom);
+// The spoken text is packed into a buffer on the stack and copied out when it fills, so that
+// nothing is ever stored past the written count in the caller's buffer.
+constexpr int kPendingBytes = 1024;
+
+inline int LowestBit(Mask m) noexcept {
+    if constexpr (sizeof(Mask) == 8) {
+        return __builtin_ctzll(m);
+    } else {
+        return __builtin_ctz(m);
+    }
+}
+
+inline int HighestBit(Mask m) noexcept {
+    if constexpr (sizeof(Mask) == 8) {
+        return 63 - __builtin_clzll(m);
+    } else {
+        return 31 - __builtin_clz(m);
+    }
+}
+
+// The bits below `n`, 0 to kBlock.
+inline Mask Below(int n) noexcept {
+    return n >= kBlock ? ~Mask{0} : (Mask{1} << n) - 1;
+}
+
+// a + b + carryIn (0 or 1); carryOut gets the carry out of the top bit.
+inline Mask AddWithCarry(Mask a, Mask b, Mask carryIn, Mask& carryOut) noexcept {
+    const Mask sum = a + b;
+    const Mask total = sum + carryIn;
+    carryOut = static_cast<Mask>((sum < a) | (total < sum));
+    return total;
+}
+
+inline bool EndsEntityName(uint8_t c) noexcept {
+    return c <= kSpace || c == ';' || c == '>' || c == '<' || c == '&';
+}
+
+// The first byte in [pos, end) of those that `test` marks in a block, or end.
+template <typename Test>
+int32_t FindFirst(const uint8_t* win, int32_t pos, int32_t end, Test test) {
+    for (; end - pos >= kBlock; pos += kBlock) {
+        const Mask found = test(win + pos);
+        if (found != 0) {
+            return pos + LowestBit(found);
+        }
+    }
+    for (; pos < end; ++pos) {
+        if ((test.Byte(win[pos])) != 0) {
+            return pos;
+        }
+    }
+    return end;
+}
+
+struct MarkupTest {
+    Mask operator()(const uint8_t* p) const noexcept {
+        const typename Lanes::Masks m = Lanes::Classify(p);
+        return m.lt | m.amp;
+    }
+    bool Byte(uint8_t c) const noexcept { return c == '<' || c == '&'; }
+};
+
+struct TagEndTest {
+    Mask lessToo; // all ones in a script, where "<" starts the tag afresh
+    Mask operator()(const uint8_t* p) const noexcept {
+        const typename Lanes::Masks m = Lanes::Classify(p);
+        return m.gt | (m.lt & lessToo);
+    }
+    bool Byte(uint8_t c) const noexcept { return c == '>' || (c == '<' && lessToo != 0); }
+};
+
+struct DashTest {
+    Mask operator()(const uint8_t* p) const noexcept { return Lanes::Equal(p, '-'); }
+    bool Byte(uint8_t c) const noexcept { return c == '-'; }
+};
+
+// Inside a tag: appends the bytes up to the first ">" (or, in a script, "<") to the tag text,
+// folded to upper case and cut at its capacity. Returns the position of that byte, or end.
+int32_t CollectTag(ShortString& tag, const uint8_t* win, int32_t pos, int32_t end, bool inScript) {
+    const int32_t stop = FindFirst(win, pos, end, TagEndTest{inScript ? ~Mask{0} : 0});
+    int length = tag.length;
+    for (; pos + kBlock <= stop && length + kBlock <= ShortString::kCapacity; pos += kBlock) {
+        Lanes::StoreUpperCase(tag.bytes + length, win + pos);
+        length += kBlock;
+    }
+    for (; pos < stop && length < ShortString::kCapacity; ++pos) {
+        tag.bytes[length++] = UpperCaseTable[win[pos]];
+    }
+    tag.length = static_cast<uint8_t>(length);
+    return stop;
+}
+
+// Spoken text from pos, in blocks while the window holds a block and its read-ahead and the
+// output has room for a block. Returns the position where the reference goes on, in text.
+//
+// Per block, with one mask bit per byte:
+// - Tags. After every ">" the scanner is in text (a ">" in a tag ends it, one in text is text),
+//   so the ">" that ends a tag is the first after a "<" that follows the previous ">". Adding the
+//   "<" bits to the mask of all bytes but ">" does exactly that pairing: a carry starts at each
+//   "<" in text, runs over the tag's bytes (other "<" included) and stops at its ">". The carries
+//   mark the tag's bytes after its "<"; a "<" without a carry into it opens a tag. A carry out of
+//   the block is a tag still open, carried into the next block.
+// - Text. A byte of text is kept unless it is white space and the byte last written is 32 or
+//   less: that is the byte before it when that one is text, 32 or less after a tag's ">", the
+//   value after an entity.
+// - A tag's ">" writes a CR for a break tag, else a space when the byte before its "<" left the
+//   last byte written above 32. Both are known at the "<"; a second addition carries them over
+//   the tag's bytes to its ">", in the same block or the next.
+// - An entity writes its value at its "&"; its name and the byte that ended it are dropped.
+int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int32_t& written,
+                int32_t limit) noexcept {
+    const uint8_t* const win = s.window;
+    const bool inHead = s.inHead;
+    uint8_t pending[kPendingBytes + kBlock];
+    int pendingCount = 0;
+    const int32_t writtenBefore = written;
+    int32_t w = written;
+    // Carried from block to block, each 0 or 1: a tag is open, it writes, it breaks the line,
+    // and the last byte written is above 32 (in text).
+    Mask tagOpen = 0;
+    Mask tagWrites = 0;
+    Mask tagBreaks = 0;
+    Mask above = s.lastOut > kSpace ? 1 : 0;
+    int32_t openAt = 0; // the "<" of the open tag
+    int cutAt = kBlock;
+
+    while (end - pos >= kBlock + kReadAhead && limit - w - pendingCount >= kBlock) {
+        if (pendingCount > kPendingBytes - kBlock) {
+            std::memcpy(out + w, pending, static_cast<size_t>(pendingCount));
+            w += pendingCount;
+            pendingCount = 0;
+        }
+        const uint8_t* const p = win + pos;
+        const typename Lanes::Masks m = Lanes::Classify(p);
+
+        const Mask notGreater = ~m.gt;
+        Mask openAfter;
+        const Mask carries = AddWithCarry(notGreater, m.lt, tagOpen, openAfter) ^ notGreater ^ m.lt;
+        const Mask openers = m.lt & ~carries;
+        const Mask closers = carries & m.gt;
+        const Mask inTag = carries | openers;
+
+        // Each "<" that opens a tag: what follows decides whether it stays here and whether it
+        // breaks the line. A block mostly holds fewer than five tags: the first four are taken
+        // without a loop whose end would be guessed wrong, the rest in one.
+        Mask breakOpen = 0;
+        Mask leaveAt = 0;
+        Mask o = openers;
+        const auto take = [&](Mask bit) {
+            const int t = bit != 0 ? LowestBit(bit) : kBlock; // past the block: read, not used
+            const uint8_t* const q = p + t + 1;
+            bool leave = (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
+            if (inHead) {
+                const uint64_t head = LoadEight(q);
+                const int length = WordLength(head);
+                leave = leave || (length < 8 && IsHeadRuleWord(FoldedWord(head, length)));
+            }
+            breakOpen |= IsBreakTagAt(q) ? bit : 0;
+            leaveAt |= leave ? bit : 0;
+        };
+        for (; o != 0; o &= o - 1) {
+            take(o & (0 - o));
+        }
+        if (leaveAt != 0) {
+            cutAt = LowestBit(leaveAt);
+        }
+
+        // Entities in the text, usually none.
+        Mask text = ~inTag & Below(cutAt);
+        Mask entityBytes = 0;
+        Mask entityAbove = 0;
+        Mask decoded = 0;
+        struct Decoded {
+            int at;
+            uint8_t value;
+        } values[kBlock / 2];
+        int valueCount = 0;
+        for (Mask amps = m.amp & text; amps != 0;) {
+            const int a = LowestBit(amps);
+            int e = a + 1;
+            while (e < kBlock && !EndsEntityName(p[e])) {
+                ++e;
+            }
+            if (e == kBlock || p[e] == '&') {
+                cutAt = a; // left to the reference, which reads the name across blocks
+                break;
+            }
+            const uint8_t value = EntityValue(p + a + 1, static_cast<uint8_t>(e - a - 1));
+            const int last = p[e] == '<' ? e - 1 : e; // a "<" opens a tag; the rest is dropped
+            entityBytes |= Below(last + 1) & ~Below(a + 1);
+            entityAbove |= static_cast<Mask>(value > kSpace) << last;
+            decoded |= Mask{1} << a;
+            values[valueCount++] = {a, value};
+            amps &= ~Below(last + 1);
+        }
+        text &= ~(entityBytes | decoded) & Below(cutAt);
+
+        const Mask defined = (text & ~m.blank) | entityAbove; // bytes after which LastOut > 32
+        const Mask aboveBefore = (defined << 1) | above;
+        const Mask keepText = text & (~m.blank | aboveBefore);
+        const Mask tagBytes = inTag & ~closers;
+        const Mask writeOpen = breakOpen | (openers & aboveBefore);
+        Mask writesAfter;
+        Mask breaksAfter;
+        const Mask writeClose = AddWithCarry(tagBytes, writeOpen, tagWrites, writesAfter) & closers;
+        const Mask breakClose = AddWithCarry(tagBytes, breakOpen, tagBreaks, breaksAfter) & closers;
+        const Mask cut = Below(cutAt);
+        const Mask keep = (keepText | writeClose | decoded) & cut;
+
+        uint8_t* const stage = pending + pendingCount;
+        const Mask breaks = breakClose & keep;
+        const int count = Lanes::Pack(stage, p, keep, (writeClose & keep) ^ breaks, breaks);
+        for (int i = 0; i < valueCount; ++i) {
+            stage[Lanes::PopCount(keep & Below(values[i].at))] = values[i].value;
+        }
+        pendingCount += count;
+        if (cutAt < kBlock) {
+            pos += cutAt;
+            tagOpen = 0;
+            break;
+        }
+        if (openAfter != 0 && openers != 0) {
+            openAt = pos + HighestBit(openers);
+        }
+        above = defined >> (kBlock - 1);
+        tagOpen = openAfter;
+        tagWrites = writesAfter;
+        tagBreaks = breaksAfter;
+        pos += kBlock;
+    }
+    if (pendingCount > 0) {
+        std::memcpy(out + w, pending, static_cast<size_t>(pendingCount));
+        w += pendingCount;
+    }
+    if (tagOpen != 0) {
+        pos = openAt; // the reference takes the open tag from its "<"
+    }
+    if (w > writtenBefore) {
+        s.lastOut = out[w - 1];
+    }
+    written = w;
+    return pos;
+}
+
+void FastPath(HtmlFilterState& s, uint8_t* out, int32_t& written, int32_t limit) noexcept {
+    const uint8_t* const win = s.window;
+    const int32_t end = s.windowLast + 1;
+    int32_t pos = s.windowPos;
+    while (end - pos >= kFastPathMinInput && written <= limit) {
+        if (s.scanState == ScannerState::stText) {
+            if (Speaking(s)) {
+                if (limit - written >= kFastPathMinRoom) {
+                    pos = BodyRun(s, pos, end, out, written, limit);
+                }
+                break;
+            }
+            pos = FindFirst(win, pos, end, MarkupTest{});
+            // The usual "<" of a tag, as TagOpen takes it; the rest is the reference's.
+            if (pos + 1 >= end || win[pos] != '<') {
+                break;
+            }
+            const uint8_t c = win[pos + 1];
+            if (c == '!' || c == '>' || (c == '<' && !s.notInScript)) {
+                break;
+            }
+            s.tagText.Assign(UpperCaseTable[c]);
+            s.scanState = ScannerState::stTag;
+            pos += 2;
+        } else if (s.scanState == ScannerState::stTag) {
+            pos = CollectTag(s.tagText, win, pos, end, !s.notInScript);
+            if (pos == end || win[pos] != '>') {
+                break; // a "<" in a script: the reference starts the tag afresh
+            }
+            ++pos;
+            s.scanState = ScannerState::stText;
+            FinishTag(s, out, written);
+        } else if (s.scanState == ScannerState::stComment) {
+            pos = FindFirst(win, pos, end, DashTest{});
+            break;
+        } else {
+            break;
+        }
+    }
+    s.windowPos = pos;
+}
+
+} // namespace
+
+} // namespace tagsift
