@@ -14,7 +14,7 @@ from pathlib import Path
 from tests.support import (COMMITTED_PAGES, ROOT, SIFTCAT, corpus_documents, siftcat_text,
                            slatefeed_filters)
 from slatefeed_filters import FilterError, iter_text, text
-from slatefeed_filters._stream import filter_pieces
+from slatefeed_filters._stream import _open_streams, filter_pieces
 
 FIXTURES = ROOT / "tools" / "siftcat" / "tests"
 
@@ -246,6 +246,13 @@ class Sources(unittest.TestCase):
         self.assertLessEqual(max(sizes), 65536)
         self.assertEqual(source.delivered, 4_000_000)
 
+        # A conversion left half-way closes its stream when the generator is closed.
+        pieces = iter_text(Counting(), type="html")
+        next(pieces)
+        self.assertEqual(len(_open_streams), 1)
+        pieces.close()
+        self.assertEqual(_open_streams, {})
+
 
 class Errors(unittest.TestCase):
     def test_a_callbacks_exception_comes_back_as_itself(self):
@@ -267,6 +274,7 @@ class Errors(unittest.TestCase):
                 with self.assertRaises(OSError) as raised:
                     text(source, type=type)
                 self.assertIs(raised.exception, error)
+                self.assertEqual(_open_streams, {})
         with self.assertRaises(KeyboardInterrupt):
             text(FailingFile(data["html"], 1, KeyboardInterrupt()), type="html")
 
