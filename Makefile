@@ -80,14 +80,18 @@ fuzz: fuzz-build
 demo: native win32
 	@tools/demo
 
-# Builds the native-release preset and prints the filters' benchmark table against the limits and
-# the peers; installs the peers and the documentation for the HTML corpus, which is made in
-# build/bench once. Settings: BENCH_CORPUS_MB, BENCH_RUNS, BENCH_PEER_MB, ... (bench/run-bench.py -h).
+# Builds the native-release preset and the win32 and win64 bench hosts, and prints the filters'
+# benchmark tables, Linux and Windows (under Wine), each fast path against the limits and the
+# peers, and draws them in build/bench/chart.svg; installs the peers, matplotlib and the
+# documentation for the HTML corpus, which is made in build/bench once. Settings: BENCH_CORPUS_MB,
+# BENCH_RUNS, BENCH_WINDOWS=0 (no Windows rows), ... (bench/run-bench.py -h).
 # Then siftcat, the Python package and its Dask batch side by side on the HTML corpus
 # (bench/python-scaling.py; BENCH_PYTHON=0 skips it), and the conduit's install run at scale
 # under Wine (bench/conduit/); BENCH_CONDUIT=0 skips it.
 bench: deps
 	@tools/build native-release --target bench_programs
+	@if [ "$(BENCH_WINDOWS)" != 0 ]; then tools/build win32 --target bench_programs && \
+		tools/build win64 --target bench_programs; fi
 	@python3 bench/run-bench.py
 	@if [ "$(BENCH_PYTHON)" != 0 ]; then /usr/bin/python3 bench/python-scaling.py; fi
 	@if [ "$(BENCH_CONDUIT)" != 0 ]; then python3 bench/conduit/run-conduit-bench.py; fi

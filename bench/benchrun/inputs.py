@@ -9,9 +9,12 @@ from .subjects import MIB, ROOT
 
 class Input:
     def __init__(self, name, kind, files, note, peer_files=None, peer_note=None,
-                 generated=False):
+                 generated=False, folder=None):
         self.name, self.kind, self.files, self.note = name, kind, files, note
         self.generated = generated
+        # A folder holding exactly the files, in name order: what a Windows host is given,
+        # since a command line there cannot hold thousands of paths.
+        self.folder = folder
         self.bytes = sum(os.path.getsize(f) for f in files)
         self.peer_files = peer_files if peer_files is not None else files
         self.peer_bytes = sum(os.path.getsize(f) for f in self.peer_files)
@@ -45,7 +48,7 @@ def prepare_inputs(args, build):
     inputs = [
         Input("html-corpus", "html", corpus_files,
               f"{len(corpus_files)} HTML files from {packages}",
-              peer_files, subset_note),
+              peer_files, subset_note, folder=files_dir),
         Input("html-concat", "html", [os.path.join(corpus, "corpus.html")],
               "the corpus files concatenated into one document",
               [os.path.join(corpus, "peer-corpus.html")], "those subset files as one document"),

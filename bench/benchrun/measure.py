@@ -41,11 +41,27 @@ def measure_processes(launcher, commands, input_bytes, min_seconds, env=None):
     return megabytes(input_bytes) * passes / total, peak, None
 
 
-def measure_exports(bench_filters, plugin, files, min_seconds):
-    """One round of bench_filters in a child: (MB/s, peak growth KiB, problem, text bytes)."""
-    argv = [bench_filters, "--filter", plugin, "--runs", "1", "--min-seconds", str(min_seconds),
-            "--tsv"] + files
-    result = subprocess.run(argv, capture_output=True, text=True)
+def path_env(path):
+    """The environment that forces a filter's fast path; None (inherit) for no path."""
+    if path is None:
+        return None
+    return dict(os.environ, SLATEFEED_FILTERS_ISA=path)
+
+
+def windows_host(tree):
+    """bench_filters.exe of a Windows build tree as a command run under that tree's Wine, and
+    how a Linux path reads there (Wine shows the root as drive Z:)."""
+    host = [os.path.join(tree, "wine-run"), os.path.join(tree, "bin", "bench_filters.exe")]
+    return host, lambda path: "Z:" + os.path.abspath(path)
+
+
+def measure_exports(bench_filters, plugin, files, min_seconds, env=None):
+    """One round of bench_filters in a child: (MB/s, peak growth KiB, problem, text bytes).
+    bench_filters is a program, or a command list (the Windows host under Wine)."""
+    host = bench_filters if isinstance(bench_filters, list) else [bench_filters]
+    argv = host + ["--filter", plugin, "--runs", "1", "--min-seconds", str(min_seconds),
+                   "--tsv"] + files
+    result = subprocess.run(argv, capture_output=True, text=True, env=env)
     if result.returncode != 0:
         lines = result.stderr.strip().splitlines()
         return None, None, lines[-1] if lines else f"exited with {result.returncode}", None
@@ -55,9 +71,11 @@ def measure_exports(bench_filters, plugin, files, min_seconds):
 
 
 def measure_generated(bench_filters, plugin, kind, size):
-    """One streamed run of a generated document: (MB/s, peak RSS in KiB of the child)."""
-    argv = [bench_filters, "--filter", plugin, "--runs", "1", "--tsv", "--generate", kind,
-            "--size", str(size)]
+    """One streamed run of a generated document: (MB/s, peak RSS in KiB of the child).
+    bench_filters is a program or a command list, as for measure_exports."""
+    host = bench_filters if isinstance(bench_filters, list) else [bench_filters]
+    argv = host + ["--filter", plugin, "--runs", "1", "--tsv", "--generate", kind, "--size",
+                   str(size)]
     result = subprocess.run(argv, capture_output=True, text=True)
     if result.returncode != 0:
         raise SystemExit(f"run-bench: {' '.join(argv)} failed: {result.stderr.strip()}")
@@ -92,16 +110,24 @@ def pick_cpu(args, build):
 
 
 
-def measure_memory(build, big_bytes):
-    """Each limit and filter on a streamed generated document of 1 MiB and of big_bytes:
-    (subject, kind, peak KiB at 1 MiB, peak KiB at big_bytes, MB/s at big_bytes) rows."""
-    bench_filters = os.path.join(build, "bin", "bench_filters")
-    subjects = [(name, library, "html") for name, library in LIMITS] + [
-        (name, library, kind) for kind, (name, library) in FILTERS.items()]
+def measure_memory(build, big_bytes, windows):
+    """Each limit and filter on a streamed generated document of 1 MiB and of big_bytes, natively
+    and in each Windows build of `windows` ((preset, build tree) pairs; peak working set under
+    Wine): (subject, build, kind, peak KiB at 1 MiB, peak KiB at big_bytes, MB/s at big_bytes)
+    rows."""
+    hosts = [("native", os.path.join(build, "bin", "bench_filters"), 1,
+              lambda name: os.path.join(build, "lib", name))]
+    for preset, tree in windows:
+        host, to_windows = windows_host(tree)
+        hosts.append((preset, host, 2,
+                      lambda name, t=tree, w=to_windows: w(os.path.join(t, "bin", name))))
     rows = []
-    for subject, library, kind in subjects:
-        plugin = os.path.join(build, "lib", library)
-        _, small_peak = measure_generated(bench_filters, plugin, kind, MIB)
-        rate, big_peak = measure_generated(bench_filters, plugin, kind, big_bytes)
-        rows.append((subject, kind, small_peak, big_peak, rate))
+    for label, host, index, locate in hosts:
+        subjects = [(limit, "html") for limit in LIMITS] + [
+            (plugin, kind) for kind, plugin in FILTERS.items()]
+        for plugin, kind in subjects:
+            library = locate(plugin[index])
+            _, small_peak = measure_generated(host, library, kind, MIB)
+            rate, big_peak = measure_generated(host, library, kind, big_bytes)
+            rows.append((plugin[0], label, kind, small_peak, big_peak, rate))
     return rows

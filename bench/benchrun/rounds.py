@@ -3,14 +3,15 @@ import os
 import shutil
 import sys
 
-from .measure import measure_exports, measure_processes, median
+from .measure import measure_exports, measure_processes, median, path_env, windows_host
 from .subjects import FILTERS, LIMITS, PEERS
 
 
 class Row:
     def __init__(self, subject, via, read_bytes, rates=None, peak=None, text=None,
-                 subset=False, problem=None, is_peer=False):
+                 subset=False, problem=None, is_peer=False, path=None):
         self.subject, self.via, self.read_bytes = subject, via, read_bytes
+        self.path = path  # the filter's forced fast path; None for limits and peers
         self.rates = rates  # (median, min, max) MB/s
         self.peak, self.text, self.subset = peak, text, subset
         self.problem, self.is_peer = problem, is_peer
@@ -19,38 +20,60 @@ class Row:
 class Subject:
     """One row in the making: its rates over the rounds, its peak, its text size."""
 
-    def __init__(self, name, via, read_bytes, measure, rounds, subset=False, is_peer=False):
+    def __init__(self, name, via, read_bytes, measure, rounds, subset=False, is_peer=False,
+                 path=None):
         self.name, self.via, self.read_bytes = name, via, read_bytes
         self.measure, self.rounds = measure, rounds
-        self.subset, self.is_peer = subset, is_peer
+        self.subset, self.is_peer, self.path = subset, is_peer, path
         self.rates, self.peak, self.text, self.problem = [], None, None, None
 
     def row(self):
         if self.problem or not self.rates:
             return Row(self.name, self.via, self.read_bytes, problem=self.problem or "no runs",
-                       is_peer=self.is_peer)
+                       is_peer=self.is_peer, path=self.path)
         rates = (median(self.rates), min(self.rates), max(self.rates))
         return Row(self.name, self.via, self.read_bytes, rates, self.peak, self.text,
-                   self.subset, is_peer=self.is_peer)
+                   self.subset, is_peer=self.is_peer, path=self.path)
 
 
-def measure_input(item, args, build, peer_env):
+def plugin_rows(item, paths):
+    """(name, plugin index, path) of the limits and of the filter on each path: index 1 is the
+    native library, 2 the DLL."""
+    name = FILTERS[item.kind][0]
+    return ([(limit[0], limit, None) for limit in LIMITS]
+            + [(name, FILTERS[item.kind], path) for path in paths])
+
+
+def measure_input(item, args, build, peer_env, paths, windows):
     """The subjects of one input, run in rounds: each round runs every subject once, so that a
-    machine that speeds up or slows down during the benchmark moves all of them alike."""
+    machine that speeds up or slows down during the benchmark moves all of them alike. Filters
+    run in process once per fast path in `paths`, natively and in each Windows build of
+    `windows` ((preset, build tree) pairs), through siftcat on the path it picks itself."""
     bench_filters = os.path.join(build, "bin", "bench_filters")
     launcher = os.path.join(build, "bin", "bench_run")
     siftcat = os.path.join(build, "bin", "siftcat")
     lib = os.path.join(build, "lib")
-    plugins = LIMITS + [FILTERS[item.kind]]
     subjects = []
-    for name, library in plugins:
-        plugin = os.path.join(lib, library)
-        subjects.append(Subject(name, "exports", item.bytes, lambda p=plugin: measure_exports(
-            bench_filters, p, item.files, args.min_seconds), args.runs))
-    for name, library in plugins:
-        command = [siftcat, "--filter", os.path.join(lib, library)] + item.files
+    for name, plugin, path in plugin_rows(item, paths):
+        library = os.path.join(lib, plugin[1])
+        subjects.append(Subject(name, "exports", item.bytes,
+                                lambda p=library, e=path_env(path): measure_exports(
+                                    bench_filters, p, item.files, args.min_seconds, e),
+                                args.runs, path=path))
+    for name, plugin, _ in plugin_rows(item, paths[-1:]):
+        command = [siftcat, "--filter", os.path.join(lib, plugin[1])] + item.files
+        path = paths[-1] if plugin in FILTERS.values() else None
         subjects.append(Subject(name, "siftcat", item.bytes, lambda c=command: measure_processes(
-            launcher, [c], item.bytes, args.min_seconds) + (None,), args.runs))
+            launcher, [c], item.bytes, args.min_seconds) + (None,), args.runs, path=path))
+    for preset, tree in windows:
+        host, to_windows = windows_host(tree)
+        files = [to_windows(item.folder)] if item.folder else [to_windows(f) for f in item.files]
+        for name, plugin, path in plugin_rows(item, paths):
+            library = to_windows(os.path.join(tree, "bin", plugin[2]))
+            subjects.append(Subject(name, preset, item.bytes,
+                                    lambda p=library, e=path_env(path), h=host: measure_exports(
+                                        h, p, files, args.min_seconds, e),
+                                    args.runs, path=path))
     missing = []
     for name, command, all_at_once in PEERS[item.kind]:
         if shutil.which(command[0]) is None:

@@ -1,9 +1,46 @@
 #include "PeakMemory.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <fstream>
 #include <string>
+#endif
 
 namespace benchhost {
+
+#if defined(_WIN32)
+
+namespace {
+
+std::optional<PROCESS_MEMORY_COUNTERS> MemoryCounters() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+        return std::nullopt;
+    }
+    return counters;
+}
+
+} // namespace
+
+std::optional<uint64_t> ResidentKiB() {
+    const auto counters = MemoryCounters();
+    return counters ? std::optional<uint64_t>(counters->WorkingSetSize / 1024) : std::nullopt;
+}
+
+std::optional<uint64_t> PeakResidentKiB() {
+    const auto counters = MemoryCounters();
+    return counters ? std::optional<uint64_t>(counters->PeakWorkingSetSize / 1024) : std::nullopt;
+}
+
+// Windows keeps the peak working set for the life of the process.
+bool ResetPeakResident() {
+    return false;
+}
+
+#else
 
 namespace {
 
@@ -34,5 +71,7 @@ bool ResetPeakResident() {
     clear.flush();
     return static_cast<bool>(clear);
 }
+
+#endif
 
 } // namespace benchhost

@@ -1,5 +1,6 @@
-// The process's resident memory from /proc/self/status, and resetting its peak, so that a run can
-// report how far the conversion itself raised it.
+// The process's resident memory (Linux: /proc/self/status; Windows: its working set), and
+// resetting its peak where the system allows, so that a run can report how far the conversion
+// itself raised it.
 #pragma once
 
 #include <cstdint>
