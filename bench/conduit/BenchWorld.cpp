@@ -36,7 +36,7 @@ constexpr const char* kWorldIni = "[Desktop]\r\n"
 
 constexpr const char* kCallNumberFault = "[Fault]\r\n"
                                          "Function = VFSFilePut\r\n"
-                                         "Code = 10760\r\n"
+                                         "Code = 10757\r\n"
                                          "Call = 4000000000\r\n";
 
 // The lines one installed file leaves in the journal, repeated for earlier HotSyncs.

@@ -19,7 +19,7 @@ TEST_F(InstallRun, CopiedFileCallsTextsAndDeletedEntry) {
     EXPECT_EQ(progress, Lines{"Installing book.pdb to /Palm/Launcher"});
     EXPECT_EQ(CardCalls(),
               (Lines{"VFSVolumeInfo(1, &) -> 0", "VFSDirCreate(1, /Palm/Launcher) -> 0",
-                     "VFSFileDelete(1, /Palm/Launcher/book.pdb) -> 10759",
+                     "VFSFileDelete(1, /Palm/Launcher/book.pdb) -> 10754",
                      "VFSFilePut(1, /Palm/Launcher/book.pdb, " + book + ") -> 0"}));
     EXPECT_EQ(Log(), Lines{ReportLine("book.pdb installed to /Palm/Launcher")});
     EXPECT_EQ(CardFile(1, "/Palm/Launcher/book.pdb"), "the book");
@@ -30,7 +30,7 @@ TEST_F(InstallRun, CopiedFileCallsTextsAndDeletedEntry) {
 // Only VFSFilePut decides: its code is logged in signed decimal and the entry stays as it was.
 TEST_F(InstallRun, FailedCopyLogsTheCodeAndKeepsTheEntry) {
     const std::string book = DesktopFile("book.pdb");
-    for (const int32_t code : {10760, -5}) {
+    for (const int32_t code : {10757, -5}) {
         SCOPED_TRACE(code);
         world.faults = {{.function = "VFSFilePut", .code = code}};
         UseVolumes({{.ref = 1, .mediaType = kSdig}});
@@ -57,8 +57,8 @@ TEST_F(InstallRun, MissingDesktopFileKeepsTheCardsOlderCopy) {
     EXPECT_EQ(Sync(), 0);
     EXPECT_EQ(CardCalls(),
               (Lines{"VFSVolumeInfo(1, &) -> 0", "VFSDirCreate(1, /Palm/Launcher) -> 10758",
-                     "VFSFilePut(1, /Palm/Launcher/book.pdb, " + book + ") -> 10756"}));
-    EXPECT_EQ(Log(), Lines{ReportLine("Error installing book.pdb: 10756")});
+                     "VFSFilePut(1, /Palm/Launcher/book.pdb, " + book + ") -> 10754"}));
+    EXPECT_EQ(Log(), Lines{ReportLine("Error installing book.pdb: 10754")});
     EXPECT_EQ(CardFile(1, "/Palm/Launcher/book.pdb"), "older copy");
     EXPECT_EQ(QueueLines(), Lines{"DB1=" + book});
 
@@ -97,7 +97,7 @@ TEST_F(InstallRun, EveryEntryTriedOnceInNumberOrder) {
                "Installing seven.pdb to /Palm/Launcher", "Installing ten.pdb to /Palm/Launcher",
                "Installing huge.pdb to /Palm/Launcher"}));
     EXPECT_EQ(Log(), (Lines{ReportLine("one.pdb installed to /Palm/Launcher"),
-                            ReportLine("Error installing two.pdb: 10756"),
+                            ReportLine("Error installing two.pdb: 10754"),
                             ReportLine("seven.pdb installed to /Palm/Launcher"),
                             ReportLine("ten.pdb installed to /Palm/Launcher"),
                             ReportLine("huge.pdb installed to /Palm/Launcher")}));
@@ -116,12 +116,12 @@ TEST_F(InstallRun, EveryEntryTriedOnceInNumberOrder) {
 // A failed first entry holds up nothing behind it.
 TEST_F(InstallRun, FailedFirstEntryThenTheRest) {
     const std::string first = DesktopFile("first.pdb");
-    world.faults = {{.function = "VFSFilePut", .code = 10760, .call = 1}};
+    world.faults = {{.function = "VFSFilePut", .code = 10757, .call = 1}};
     UseVolumes(world.volumes);
     WriteSettings(Settings(
         {"DB1=" + first, "DB2=" + DesktopFile("second.pdb"), "DB3=" + DesktopFile("third.pdb")}));
     EXPECT_EQ(Sync(), 0);
-    EXPECT_EQ(Log(), (Lines{ReportLine("Error installing first.pdb: 10760"),
+    EXPECT_EQ(Log(), (Lines{ReportLine("Error installing first.pdb: 10757"),
                             ReportLine("second.pdb installed to /Palm/Launcher"),
                             ReportLine("third.pdb installed to /Palm/Launcher")}));
     EXPECT_EQ(QueueLines(), Lines{"DB1=" + first});
@@ -145,7 +145,7 @@ TEST_F(InstallRun, CardTargetJoinedAsGiven) {
          0},
         {"/Palm", "book.pdb", "book.pdb", "/Palm/book.pdb", 0},
         {"/Palm", DesktopFolder().substr(0, 2) + "book.pdb", "book.pdb", "/Palm/book.pdb", 0},
-        {"/Palm", DesktopFolder() + "\\sub/book.pdb", "sub/book.pdb", "/Palm/sub/book.pdb", 10757},
+        {"/Palm", DesktopFolder() + "\\sub/book.pdb", "sub/book.pdb", "/Palm/sub/book.pdb", 10771},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -189,7 +189,7 @@ TEST_F(InstallRun, LongQueueTriedWhole) {
         const bool missing = n <= kMissing;
         queue.push_back("DB" + std::to_string(n) + "=" +
                         (missing ? MissingDesktopFile(name) : DesktopFile(name, name)));
-        expectedLog.push_back(ReportLine(missing ? "Error installing " + name + ": 10756"
+        expectedLog.push_back(ReportLine(missing ? "Error installing " + name + ": 10754"
                                                  : name + " installed to /Palm/Launcher"));
     }
     WriteSettings(Settings(queue));

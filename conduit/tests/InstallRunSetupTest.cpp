@@ -74,13 +74,13 @@ TEST_F(InstallRun, VolumeChosenByMediaType) {
 TEST_F(InstallRun, VolumeWhoseInformationFailsDoesNotMatch) {
     for (const uint32_t mediaType : {kSdig, 0u}) {
         SCOPED_TRACE(mediaType);
-        world.faults = {{.function = "VFSVolumeInfo", .code = 10754, .match = "1"}};
+        world.faults = {{.function = "VFSVolumeInfo", .code = 10761, .match = "1"}};
         UseVolumes({{.ref = 1, .mediaType = mediaType}, {.ref = 2, .mediaType = mediaType}});
         WriteSettings(Settings({"DB1=" + DesktopFile("book.pdb")}, "/Palm", mediaType));
         EXPECT_EQ(Sync(), 0);
         EXPECT_EQ(world.VolumeFiles(2), std::vector<std::string>{"/Palm/book.pdb"});
 
-        world.faults = {{.function = "VFSVolumeInfo", .code = 10754}};
+        world.faults = {{.function = "VFSVolumeInfo", .code = 10761}};
         UseVolumes({{.ref = 1, .mediaType = mediaType}});
         EXPECT_EQ(Sync(), 0);
         EXPECT_EQ(Log(), std::vector<std::string>{WarningLine(kNoVolume)});

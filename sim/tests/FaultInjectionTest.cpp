@@ -43,13 +43,13 @@ TEST_F(FaultInjectionTest, AFaultAnswersItsCodeAndDoesNothingElse) {
 }
 
 TEST_F(FaultInjectionTest, CallNumberAndMatchNarrowAFault) {
-    world.faults = {{.function = "VFSFilePut", .code = 10760, .call = 2},
+    world.faults = {{.function = "VFSFilePut", .code = 10757, .call = 2},
                     {.function = "VFSFilePut", .code = 77, .match = world.Path("c.pdb")}};
     Use();
     SimLibrary vfsapi("VFSAPI.dll");
     const auto put = vfsapi.Bind<desktop::VFSFilePutFn>("VFSFilePut");
     EXPECT_EQ(put(1, "/Palm/a.pdb", world.Path("a.pdb").c_str()), 0);
-    EXPECT_EQ(put(1, "/Palm/b.pdb", world.Path("b.pdb").c_str()), 10760);
+    EXPECT_EQ(put(1, "/Palm/b.pdb", world.Path("b.pdb").c_str()), 10757);
     EXPECT_EQ(put(1, "/Palm/c.pdb", world.Path("c.pdb").c_str()), 77);
     EXPECT_EQ(put(1, "/Palm/b.pdb", world.Path("b.pdb").c_str()), 0);
     EXPECT_EQ(world.VolumeFiles(1), (std::vector<std::string>{"/Palm/a.pdb", "/Palm/b.pdb"}));

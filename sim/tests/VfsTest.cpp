@@ -131,7 +131,7 @@ TEST_F(VfsTest, CardOperationsFailWithTheirCodes) {
 TEST_F(VfsTest, DeleteRemovesFilesAndOnlyEmptyDirectories) {
     ASSERT_EQ(dirCreate(1, "/Palm/Launcher"), 0);
     ASSERT_EQ(filePut(1, "/Palm/Launcher/book.pdb", source.c_str()), 0);
-    EXPECT_EQ(fileDelete(1, "/Palm/Launcher"), vfs::kHostFailure);
+    EXPECT_EQ(fileDelete(1, "/Palm/Launcher"), vfs::kNotEmpty);
     EXPECT_EQ(fileDelete(1, "/Palm/Launcher/book.pdb"), 0);
     EXPECT_EQ(fileDelete(1, "/Palm/Launcher"), 0);
     EXPECT_EQ(GetFileAttributesA(world.HostPath(1, "/Palm/Launcher").c_str()),

@@ -106,20 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         QueueRow{.name = "PutFailsForTwoFilesByName",
                  .queue = kFiveFiles,
-                 .faults = {{.function = "VFSFilePut", .code = 10760, .match = "{desktop}\\b.pdb"},
-                            {.function = "VFSFilePut", .code = 10757, .match = "{desktop}\\d.pdb"}},
+                 .faults = {{.function = "VFSFilePut", .code = 10757, .match = "{desktop}\\b.pdb"},
+                            {.function = "VFSFilePut", .code = 10771, .match = "{desktop}\\d.pdb"}},
                  .installed = {"a.pdb", "c.pdb", "e.pdb"},
                  .left = {"DB2", "DB4"}},
         QueueRow{.name = "PutFailsOnTheThirdCallOnly",
                  .queue = kFiveFiles,
-                 .faults = {{.function = "VFSFilePut", .code = 10760, .call = 3}},
+                 .faults = {{.function = "VFSFilePut", .code = 10757, .call = 3}},
                  .installed = {"a.pdb", "b.pdb", "d.pdb", "e.pdb"},
                  .left = {"DB3"}},
         // An older copy whose replacement failed to copy has made way; the entry stays with its
         // desktop file for the next run.
         QueueRow{.name = "PutFailsForTheFileWithAnOlderCopy",
                  .queue = {"file:book.pdb", "file:notes.pdb"},
-                 .faults = {{.function = "VFSFilePut", .code = 10760, .call = 1}},
+                 .faults = {{.function = "VFSFilePut", .code = 10757, .call = 1}},
                  .installed = {"notes.pdb"},
                  .left = {"DB1"}},
         // VFSDirCreate makes one level only.
@@ -190,7 +190,7 @@ TEST_F(LongQueue, ThreeThousandEntriesTriedWhole) {
     const Lines log = LogTexts();
     ASSERT_EQ(log.size(), size_t(kEntries));
     EXPECT_EQ(log.back(), "f3000.pdb installed to /Palm/Launcher");
-    EXPECT_EQ(log[2996 - 1], "Error installing f2996.pdb: 10756");
+    EXPECT_EQ(log[2996 - 1], "Error installing f2996.pdb: 10754");
     EXPECT_EQ(Queue(), left);
     // Plus the older book.pdb and the card's own file.
     EXPECT_EQ(world.VolumeFiles(1).size(), size_t(kEntries - kEntries / 7 + 2));

@@ -28,18 +28,21 @@ constexpr int32_t kWorldInvalid = -506;   // world.ini does not parse
 constexpr int32_t kBufferTooSmall = -510; // the answer does not fit the room given
 } // namespace um
 
-// VFSAPI.dll, in the style of Palm's VFS error class 0x2A00.
+// VFSAPI.dll: the numbers that Palm OS's VFS Manager (error class 0x2A00) gives for the same
+// faults, so that a HotSync log of the simulated desktop reads as a real one. A null pointer
+// answers the system's parameter error, an invalid world the VFS Manager's "bad data".
 namespace vfs {
-constexpr int32_t kBadArgument = 0x2A01;      // a null pointer
-constexpr int32_t kBadVolume = 0x2A02;        // no mounted volume with this reference
-constexpr int32_t kBadPath = 0x2A03;          // not absolute, or a backslash, colon or ".."
-constexpr int32_t kSourceMissing = 0x2A04;    // the desktop source file does not exist
-constexpr int32_t kDirectoryMissing = 0x2A05; // the card directory does not exist
-constexpr int32_t kExists = 0x2A06;           // the file or directory already exists
-constexpr int32_t kNotFound = 0x2A07;         // no such file or directory on the card
-constexpr int32_t kHostFailure = 0x2A08;      // the host file operation failed
-constexpr int32_t kBufferTooSmall = 0x2A09;   // more volumes than room
-constexpr int32_t kWorldInvalid = 0x2A0A;     // world.ini does not parse
+constexpr int32_t kBadArgument = 0x0502;      // sysErrParamErr: a null pointer
+constexpr int32_t kBufferTooSmall = 0x2A01;   // vfsErrBufferOverflow: more volumes than room
+constexpr int32_t kSourceMissing = 0x2A02;    // vfsErrFileNotFound: no such desktop file
+constexpr int32_t kNotFound = 0x2A02;         // vfsErrFileNotFound: nothing at this card path
+constexpr int32_t kHostFailure = 0x2A05;      // vfsErrFilePermissionDenied: the host refused
+constexpr int32_t kExists = 0x2A06;           // vfsErrFileAlreadyExists
+constexpr int32_t kBadVolume = 0x2A09;        // vfsErrVolumeBadRef: no volume with this reference
+constexpr int32_t kWorldInvalid = 0x2A0C;     // vfsErrBadData: world.ini does not parse
+constexpr int32_t kNotEmpty = 0x2A0D;         // vfsErrDirNotEmpty: a directory to delete
+constexpr int32_t kBadPath = 0x2A0E;          // vfsErrBadName: not absolute, "\", ":" or ".."
+constexpr int32_t kDirectoryMissing = 0x2A13; // vfsErrDirectoryNotFound
 } // namespace vfs
 
 // hslog20.dll, sync20.dll and hsapi.dll.

@@ -128,8 +128,12 @@ int32_t __cdecl VFSFileDelete(uint16_t volumeRef, const char* cardPath) {
         CardTarget target;
         if (const int32_t bad = ResolveCardPath(world, volumeRef, cardPath, target))
             return bad;
-        if (IsDirectory(target.path))
-            return RemoveDirectoryA(target.path.c_str()) ? 0 : vfs::kHostFailure;
+        if (IsDirectory(target.path)) {
+            if (RemoveDirectoryA(target.path.c_str())) {
+                return 0;
+            }
+            return GetLastError() == ERROR_DIR_NOT_EMPTY ? vfs::kNotEmpty : vfs::kHostFailure;
+        }
         if (!IsFile(target.path))
             return vfs::kNotFound;
         return DeleteFileA(target.path.c_str()) ? 0 : vfs::kHostFailure;
