@@ -98,7 +98,7 @@ bench: deps
 
 # The release package dist/slatefeed-<version>.zip: Slatefeed.dll, Tagsift.dll and Docsift.dll of
 # the win32 build, the two filters of the win64 build under x64/, the install guide
-# (docs/INSTALL.md) and the filters' interface header.
+# (docs/INSTALL.txt), README.txt, CHANGES.txt, LICENSE.txt and the filters' interface header.
 dist: deps
 	@tools/build win32 --target Slatefeed tagsift docsift
 	@tools/build win64 --target tagsift docsift

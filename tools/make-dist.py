@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Packs the release: dist/slatefeed-<version>.zip with the three DLLs of a win32 build, the two
-filter DLLs of a win64 build under x64/, the install guide with its picture of the settings
-dialog and the filters' interface header, all in one folder slatefeed-<version>/.
+"""Packs the release: dist/slatefeed-<version>.zip with the three DLLs and SlateQueue.exe of a
+win32 build, the two filter DLLs of a win64 build under x64/, the install guide with its picture
+of the settings dialog, README.txt, CHANGES.txt, LICENSE.txt and the filters' interface header,
+all in one folder slatefeed-<version>/. The texts get CR LF line ends, for Notepad.
 
 The version is the conduit's file version from conduit/shell/Slatefeed.rc, so the package is named
 for what the DLL says it is. Usage: tools/make-dist.py [BUILD] [OUTPUT_FOLDER] [BUILD64]
@@ -73,7 +74,9 @@ def main() -> None:
         if not path.is_file():
             sys.exit(f"make-dist: {path} is missing; build the win64 preset first")
         members[f"x64/{dll}"] = release_copy(path, strip64)
-    members["INSTALL.md"] = windows_text(ROOT / "docs" / "INSTALL.md")
+    for text in ["INSTALL.txt", "README.txt", "CHANGES.txt"]:
+        members[text] = windows_text(ROOT / "docs" / text)
+    members["LICENSE.txt"] = windows_text(ROOT / "LICENSE")
     members["settings-dialog.png"] = (ROOT / "docs" / "settings-dialog.png").read_bytes()
     members["FilteredStream.h"] = windows_text(ROOT / "filters" / "common" / "FilteredStream.h")
 
