@@ -1,66 +1,21 @@
 #include "CodeTable.h"
 
-#include "CharacterMapping.h"
-
 namespace docsift {
 
 namespace {
 
-constexpr uint8_t kCarriageReturn = 0x0D;
-constexpr uint8_t kSpace = 0x20;
-constexpr uint8_t kHyphen = 0x2D;
-
-constexpr CodeAction Silent(CodeKind kind, uint8_t length = 1) {
-    return {kind, false, 0, length};
-}
-
-constexpr CodeAction Writing(CodeKind kind, uint8_t output) {
-    return {kind, true, output, 1};
-}
-
-constexpr std::array<CodeAction, 256> BuildCodeTable() {
+constexpr std::array<CodeAction, 256> BuildCodes() {
     std::array<CodeAction, 256> table{};
     for (unsigned code = 0; code < table.size(); ++code) {
-        CodeAction action = Silent(CodeKind::Single);
-        if (code >= 0x01 && code <= 0x7E) {
-            action = Silent(CodeKind::Character);
-        } else if (code == 0x80 || code == 0x81) {
-            action = Writing(CodeKind::Single, kSpace); // hard and soft space
-        } else if ((code >= 0x82 && code <= 0x85) || code == 0x97) {
-            action = Writing(CodeKind::Single, kHyphen); // the hyphen variants
-        } else if (code >= 0xB4 && code <= 0xCF) {
-            action = Writing(CodeKind::Single, kCarriageReturn); // line and page ends
-        } else if (code == 0xD0) {
-            action = Writing(CodeKind::VariableGroup, kCarriageReturn); // line-end group
-        } else if (code == 0xE0) {
-            action = Writing(CodeKind::VariableGroup, kSpace); // tab and indent group
-        } else if (code >= 0xD1 && code <= 0xEF) {
-            action = Silent(CodeKind::VariableGroup);
-        } else if (code == 0xF0) {
-            action = Silent(CodeKind::ExtendedCharacter, GroupSizeTable[0]);
-        } else if (code == 0xF1) {
-            action = Silent(CodeKind::Suppression, GroupSizeTable[1]);
-        } else if (code >= 0xF2 && code <= 0xFE) {
-            action = Silent(CodeKind::FixedGroup, GroupSizeTable[code - 0xF0]);
-        }
-        table[code] = action;
+        table[code] = DescribeCode(static_cast<uint8_t>(code));
     }
     return table;
 }
 
-constexpr std::array<CodeAction, 256> kCodes = BuildCodeTable();
-
-constexpr TextRunTable BuildTextRun(bool cyrillic) {
-    TextRunTable table{};
+constexpr ShownTable BuildShown(bool cyrillic) {
+    ShownTable table{};
     for (unsigned code = 0; code < table.size(); ++code) {
-        const CodeAction& action = kCodes[code];
-        uint16_t entry = kLongerCode;
-        if (action.kind == CodeKind::Character) {
-            entry = MapSingleByte(static_cast<uint8_t>(code), cyrillic);
-        } else if (action.kind == CodeKind::Single) {
-            entry = action.writes ? action.output : kNoOutput;
-        }
-        table[code] = entry;
+        table[code] = ShownByCode(static_cast<uint8_t>(code), cyrillic);
     }
     return table;
 }
@@ -91,10 +46,10 @@ constexpr ExtendedCharRows BuildExtendedChars() {
 
 } // namespace
 
-extern const std::array<CodeAction, 256> CodeTable = kCodes;
-extern const TextRunTable LatinTextRun = BuildTextRun(false);
-extern const TextRunTable CyrillicTextRun = BuildTextRun(true);
-extern const std::array<uint8_t, 256> ExtendedCharRow = BuildExtendedCharRow();
-extern const ExtendedCharRows ExtendedChars = BuildExtendedChars();
+extern const std::array<CodeAction, 256> kCodes = BuildCodes();
+extern const ShownTable kLatinShown = BuildShown(false);
+extern const ShownTable kCyrillicShown = BuildShown(true);
+extern const std::array<uint8_t, 256> kExtendedCharRow = BuildExtendedCharRow();
+extern const ExtendedCharRows kExtendedChars = BuildExtendedChars();
 
 } // namespace docsift

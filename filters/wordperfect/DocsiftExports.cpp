@@ -2,6 +2,7 @@
 // thrown inside crosses an export, and after any failed Create or Read the stream is closed.
 #include "DocumentHeader.h"
 #include "FilteredStream.h"
+#include "InstructionSet.h"
 #include "TextDecoder.h"
 #include "WordPerfectStreamState.h"
 
@@ -80,8 +81,8 @@ int32_t FILTER_CALL ReadFilteredStream(FilteredStream* stream, void* buffer, int
     }
     int32_t result = filter::kInternalFailure;
     try {
-        result =
-            docsift::DecodeText(*stream, *state, static_cast<uint8_t*>(buffer), size, *written);
+        result = docsift::DecodeText(*stream, *state, static_cast<uint8_t*>(buffer), size, *written,
+                                     filter::ChosenInstructionSet());
     } catch (...) {
         result = filter::kInternalFailure;
     }

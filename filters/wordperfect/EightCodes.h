@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace docsift::eight_codes {
+namespace docsift::eightcodes {
 
 constexpr uint64_t kEachByte = 0x0101010101010101u;
 constexpr uint64_t kHighBits = 0x8080808080808080u;
@@ -66,4 +66,4 @@ constexpr bool TestsHold() {
 }
 static_assert(TestsHold());
 
-} // namespace docsift::eight_codes
+} // namespace docsift::eightcodes

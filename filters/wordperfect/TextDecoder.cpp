@@ -40,10 +40,10 @@ int32_t Decode(FilteredStream& stream, WordPerfectStreamState& state, uint8_t* b
 } // namespace
 
 int32_t DecodeText(FilteredStream& stream, WordPerfectStreamState& state, uint8_t* buffer,
-                   int32_t size, int32_t& written) {
+                   int32_t size, int32_t& written, filter::InstructionSet isa) {
     return Decode(stream, state, buffer, size, written,
-                  [](WordPerfectStreamState& s, uint8_t* out, int32_t room, int32_t& count) {
-                      TakeSteps(s, out, room, count);
+                  [isa](WordPerfectStreamState& s, uint8_t* out, int32_t room, int32_t& count) {
+                      TakeSteps(s, out, room, count, isa);
                       // What the bulk walk left within the chunk is taken one step at a time.
                       if (count < room && s.position < s.windowCount) {
                           TakeStep(s, out, count);

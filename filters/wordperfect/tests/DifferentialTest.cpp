@@ -1,7 +1,7 @@
-// The bulk decoder against the plain step-by-step one, in lockstep (Lockstep.h). Documents: the
-// real corpus and generated code mixes with groups straddling chunks, bad group sizes,
-// suppression, Cyrillic, declared-size cut-offs and callback failures, under random buffer and
-// delivery sizes.
+// The bulk decoder against the plain step-by-step one, in lockstep (Lockstep.h), on each walk
+// the processor can run. Documents: the real corpus and generated code mixes with groups
+// straddling chunks, bad group sizes, suppression, Cyrillic, declared-size cut-offs and callback
+// failures, under random buffer and delivery sizes.
 #include "CorpusFiles.h"
 #include "DocumentBuilder.h"
 #include "Lockstep.h"
@@ -156,17 +156,26 @@ private:
     std::mt19937 random_;
 };
 
-TEST(Differential, GeneratedDocuments) {
+class Differential : public testing::TestWithParam<filter::InstructionSet> {
+protected:
+    void SetUp() override {
+        if (GetParam() > filter::isa_detail::SupportedInstructionSet()) {
+            GTEST_SKIP() << "this processor lacks " << filter::InstructionSetName(GetParam());
+        }
+    }
+};
+
+TEST_P(Differential, GeneratedDocuments) {
     for (uint32_t seed = 1; seed <= 400; ++seed) {
         Generator generator(seed);
         const std::string bytes = generator.Document();
         const Schedule schedule = generator.Host();
-        ASSERT_EQ(CompareDecoders(bytes, schedule), "")
+        ASSERT_EQ(CompareDecoders(bytes, schedule, GetParam()), "")
             << "seed " << seed << ", " << bytes.size() << " bytes, " << Describe(schedule);
     }
 }
 
-TEST(Differential, CorpusDocuments) {
+TEST_P(Differential, CorpusDocuments) {
     const std::vector<CorpusDocument> corpus = LoadCorpus(DOCSIFT_CORPUS_DIR);
     if (corpus.empty()) {
         GTEST_SKIP() << "no WordPerfect documents in " << DOCSIFT_CORPUS_DIR;
@@ -178,7 +187,7 @@ TEST(Differential, CorpusDocuments) {
         schedules.push_back(generator.Host());
         for (const Schedule& schedule : schedules) {
             std::string text;
-            ASSERT_EQ(CompareDecoders(document.bytes, schedule, &text), "")
+            ASSERT_EQ(CompareDecoders(document.bytes, schedule, GetParam(), &text), "")
                 << document.name << ", " << Describe(schedule);
             if (schedule.readFailure.call == 0 && schedule.seekFailure.call == 0) {
                 EXPECT_FALSE(text.empty()) << document.name;
@@ -186,6 +195,14 @@ TEST(Differential, CorpusDocuments) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Walks, Differential,
+                         testing::Values(filter::InstructionSet::Portable,
+                                         filter::InstructionSet::Sse2,
+                                         filter::InstructionSet::Avx2),
+                         [](const testing::TestParamInfo<filter::InstructionSet>& info) {
+                             return std::string(filter::InstructionSetName(info.param));
+                         });
 
 } // namespace
 } // namespace docsift_test

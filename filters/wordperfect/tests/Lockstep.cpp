@@ -120,6 +120,11 @@ std::string Describe(const Schedule& schedule) {
 }
 
 std::string CompareDecoders(const std::string& bytes, const Schedule& schedule, std::string* text) {
+    return CompareDecoders(bytes, schedule, filter::ChosenInstructionSet(), text);
+}
+
+std::string CompareDecoders(const std::string& bytes, const Schedule& schedule,
+                            filter::InstructionSet isa, std::string* text) {
     Side bulk(bytes, schedule);
     Side plain(bytes, schedule);
     const int32_t created = docsift::ParseDocumentHeader(bulk.Stream(), bulk.State());
@@ -137,13 +142,15 @@ std::string CompareDecoders(const std::string& bytes, const Schedule& schedule, 
         std::vector<uint8_t> plainBuffer = bulkBuffer;
         int32_t bulkWritten = 0;
         int32_t plainWritten = 0;
-        const int32_t bulkCode =
-            docsift::DecodeText(bulk.Stream(), bulk.State(), bulkBuffer.data(), size, bulkWritten);
+        const int32_t bulkCode = docsift::DecodeText(bulk.Stream(), bulk.State(), bulkBuffer.data(),
+                                                     size, bulkWritten, isa);
         const int32_t plainCode = docsift::DecodeTextStepwise(
             plain.Stream(), plain.State(), plainBuffer.data(), size, plainWritten);
         const std::string what = "Read " + std::to_string(call + 1);
         if (bulkCode != plainCode || bulkWritten != plainWritten) {
-            return what + ": results differ";
+            return what + ": results differ (" + std::to_string(bulkCode) + " vs " +
+                   std::to_string(plainCode) + ", " + std::to_string(bulkWritten) + " vs " +
+                   std::to_string(plainWritten) + " bytes)";
         }
         if (bulkBuffer != plainBuffer) {
             return what + ": buffers differ";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HostDocument.h"
+#include "InstructionSet.h"
 
 #include <cstdint>
 #include <string>
@@ -21,8 +22,14 @@ struct Schedule {
 
 std::string Describe(const Schedule& schedule);
 
-// Runs Create and then Reads until a failure, or until one more Read after the end of the text.
-// Returns the first difference, or empty; `text`, when given, gets the bulk decoder's text.
+// Runs Create and then Reads until a failure, or until one more Read after the end of the text,
+// with the bulk decoder's walk for `isa` (which the processor must have). Returns the first
+// difference, or empty; `text`, when given, gets the bulk decoder's text.
+std::string CompareDecoders(const std::string& bytes, const Schedule& schedule,
+                            filter::InstructionSet isa, std::string* text = nullptr);
+
+// The same with the walk the plug-in would choose in this process (SLATEFEED_FILTERS_ISA can
+// force one).
 std::string CompareDecoders(const std::string& bytes, const Schedule& schedule,
                             std::string* text = nullptr);
 

@@ -1,0 +1,108 @@
+// The walk with AVX2: 32 codes at a time in one register, the accented letters included.
+// Compiled for AVX2 (this file only) and called only when the processor and the operating
+// system support it. The walk keeps few registers live and stores with unaligned moves: GCC
+// does not keep a 32-byte aligned stack on Windows targets, so nothing may need one.
+#include "ChunkWalk.h"
+
+#if defined(__AVX2__)
+
+#include "ChunkWalkSteps.h"
+
+#include <immintrin.h>
+
+namespace docsift {
+
+namespace {
+
+// Bytes from `low` to `high` (unsigned), marked 0xFF.
+inline __m256i InRange(__m256i bytes, uint8_t low, uint8_t high) {
+    const __m256i above = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(low)));
+    return _mm256_cmpeq_epi8(
+        _mm256_subs_epu8(above, _mm256_set1_epi8(static_cast<char>(high - low))),
+        _mm256_setzero_si256());
+}
+
+// Latin text thirty-two codes at a time: the single-byte characters 0x01-0x7E (the accented
+// letters 0x01-0x20 through LowCodeTable, the rest standing for themselves), the spaces 0x80 and
+// 0x81, the hyphens 0x82-0x85 and 0x97 and the line ends 0xB4-0xCF.
+struct LatinAvx2Reader {
+    static constexpr bool kStretches = true;
+    static constexpr uint32_t kWidth = 32;
+    struct Block {
+        __m256i text;
+        uint32_t hidden;
+        void Store(uint8_t* to) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), text); }
+    };
+    static Block Read(const uint8_t* in) {
+        Block block;
+        block.hidden = Classify(in, block.text);
+        return block;
+    }
+    // The mask of the thirty-two codes at `in` that are not shown as bytes of their own, and the
+    // shown bytes.
+    static uint32_t Classify(const uint8_t* in, __m256i& shownText) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        // Signed comparisons: the bytes 0x80 and above count as negative.
+        const __m256i single = _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_setzero_si256()),
+                                                _mm256_cmpgt_epi8(_mm256_set1_epi8(0x7F), bytes));
+        // LowCodeTable by the index code - 1: its low four bits pick a byte of either half, its
+        // bit 4 (moved up to bit 7 for the blend) picks the half.
+        const __m256i index = _mm256_sub_epi8(bytes, _mm256_set1_epi8(1));
+        const __m256i accented = _mm256_blendv_epi8(_mm256_shuffle_epi8(LowCodeHalf(0), index),
+                                                    _mm256_shuffle_epi8(LowCodeHalf(16), index),
+                                                    _mm256_slli_epi16(index, 3));
+        const __m256i characters =
+            _mm256_blendv_epi8(bytes, accented, _mm256_cmpgt_epi8(_mm256_set1_epi8(0x21), bytes));
+        const __m256i spaces = InRange(bytes, 0x80, 0x81);
+        const __m256i hyphens = _mm256_or_si256(InRange(bytes, 0x82, 0x85),
+                                                _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(-0x69)));
+        const __m256i lineEnds = InRange(bytes, 0xB4, 0xCF);
+        shownText =
+            _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(single, characters),
+                                            _mm256_and_si256(spaces, _mm256_set1_epi8(0x20))),
+                            _mm256_or_si256(_mm256_and_si256(hyphens, _mm256_set1_epi8(0x2D)),
+                                            _mm256_and_si256(lineEnds, _mm256_set1_epi8(0x0D))));
+        const __m256i shown =
+            _mm256_or_si256(_mm256_or_si256(single, spaces), _mm256_or_si256(hyphens, lineEnds));
+        return ~static_cast<uint32_t>(_mm256_movemask_epi8(shown));
+    }
+
+    // Sixteen entries of LowCodeTable from `first`, in both halves of a register.
+    static __m256i LowCodeHalf(uint32_t first) {
+        const __m128i half =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(LowCodeTable.data() + first));
+        return _mm256_broadcastsi128_si256(half);
+    }
+};
+
+struct GroupAvx2Reader {
+    static constexpr uint32_t kWidth = 32;
+    static uint32_t FirstGroupCode(const uint8_t* in) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        const __m256i groups = _mm256_cmpeq_epi8(
+            _mm256_max_epu8(bytes, _mm256_set1_epi8(static_cast<char>(0xD0))), bytes);
+        return static_cast<uint32_t>(
+            std::countr_zero(static_cast<uint32_t>(_mm256_movemask_epi8(groups))));
+    }
+};
+
+} // namespace
+
+void WalkChunkAvx2(ChunkWalk& walk) {
+    WalkChunkWith<LatinAvx2Reader, TableReader, GroupAvx2Reader>(walk);
+}
+
+} // namespace docsift
+
+#else
+
+namespace docsift {
+
+// Built without AVX2 (a processor family that lacks it): the SSE2 walk stands in.
+void WalkChunkAvx2(ChunkWalk& walk) {
+    WalkChunkSse2(walk);
+}
+
+} // namespace docsift
+
+#endif

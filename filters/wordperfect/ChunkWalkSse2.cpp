@@ -1,0 +1,89 @@
+// The walk with SSE2: 32 codes at a time in two 16-byte registers. Compiled for SSE2 (always
+// there on x86-64; a 32-bit build gets the flag for this file only) and called only when the
+// processor has it.
+#include "ChunkWalk.h"
+
+#if defined(__SSE2__)
+
+#include "ChunkWalkSteps.h"
+
+#include <emmintrin.h>
+
+namespace docsift {
+
+namespace {
+
+// Bytes from `low` to `high` (unsigned), marked 0xFF.
+inline __m128i InRange(__m128i bytes, uint8_t low, uint8_t high) {
+    const __m128i above = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low)));
+    return _mm_cmpeq_epi8(_mm_subs_epu8(above, _mm_set1_epi8(static_cast<char>(high - low))),
+                          _mm_setzero_si128());
+}
+
+// Latin text sixteen codes at a time: the letters and signs 0x21-0x7E, which stand for
+// themselves, the spaces 0x80 and 0x81, the hyphens 0x82-0x85 and 0x97 and the line ends
+// 0xB4-0xCF. The accented letters 0x01-0x20 need a table and are taken whole.
+struct LatinSse2Reader {
+    static constexpr uint32_t kBlock = 64;
+    static constexpr bool kStretches = false;
+    static uint64_t ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
+        uint64_t others = 0;
+        for (uint32_t i = 0; i < kBlock; i += 16) {
+            others |= static_cast<uint64_t>(ReadSixteen(in + i, text + i)) << i;
+        }
+        return others;
+    }
+
+    // The mask of the sixteen codes at `in` that are not shown as bytes of their own; the
+    // shown bytes go to text[0-15].
+    static uint32_t ReadSixteen(const uint8_t* in, uint8_t* text) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        // Signed comparisons: the bytes 0x80 and above count as negative, below 0x21.
+        const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+        const __m128i spaces = InRange(bytes, 0x80, 0x81);
+        const __m128i hyphens =
+            _mm_or_si128(InRange(bytes, 0x82, 0x85), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(-0x69)));
+        const __m128i lineEnds = InRange(bytes, 0xB4, 0xCF);
+        const __m128i shownText = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(plain, bytes), _mm_and_si128(spaces, _mm_set1_epi8(0x20))),
+            _mm_or_si128(_mm_and_si128(hyphens, _mm_set1_epi8(0x2D)),
+                         _mm_and_si128(lineEnds, _mm_set1_epi8(0x0D))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shownText);
+        const __m128i shown =
+            _mm_or_si128(_mm_or_si128(plain, spaces), _mm_or_si128(hyphens, lineEnds));
+        return static_cast<uint32_t>(_mm_movemask_epi8(shown)) ^ 0xFFFF;
+    }
+};
+
+struct GroupSse2Reader {
+    static constexpr uint32_t kWidth = 16;
+    static uint32_t FirstGroupCode(const uint8_t* in) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i groups =
+            _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(0xD0))), bytes);
+        return static_cast<uint32_t>(
+            std::countr_zero(static_cast<uint32_t>(_mm_movemask_epi8(groups)) | 1u << kWidth));
+    }
+};
+
+} // namespace
+
+void WalkChunkSse2(ChunkWalk& walk) {
+    WalkChunkWith<LatinSse2Reader, TableReader, GroupSse2Reader>(walk);
+}
+
+} // namespace docsift
+
+#else
+
+namespace docsift {
+
+// Built without SSE2 (a processor family that lacks it): the plain walk stands in.
+void WalkChunkSse2(ChunkWalk& walk) {
+    WalkChunkPortable(walk);
+}
+
+} // namespace docsift
+
+#endif

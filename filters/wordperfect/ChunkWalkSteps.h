@@ -1,0 +1,258 @@
+// The steps of the fast walk, shared by the walks of every instruction set: each walk's file
+// includes this one with its own readers of a block of codes. Everything here has internal
+// linkage, so that code compiled for one instruction set is never called from another's file.
+//
+// Shown text is walked in one of two shapes, whichever measured faster for a reader:
+// - blocks (kStretches false): ReadBlock(in, shown, text) classifies kBlock codes at once,
+//   writes the byte each code shows to text[i] (anything for a code it does not show) and returns
+//   the mask of the codes it does not show as a byte of their own (bit i for the code at in[i]);
+//   every stretch of the block between such codes is then written from `text`;
+// - stretches (kStretches true): Read(in) classifies kWidth codes into a register and a mask
+//   `hidden` like the above, and a block is read afresh after each code that ends a stretch.
+// A skip reader gives FirstGroupCode(in): the index of the first code 0xD0 or above in its
+// block of kWidth codes, or kWidth.
+#pragma once
+
+#include "ChunkWalk.h"
+#include "CodeTable.h"
+
+#include <bit>
+#include <cstring>
+
+namespace docsift {
+
+namespace {
+
+// `out` when `wanted`, else `scratch`, with no branch.
+inline uint8_t* OutOrScratch(bool wanted, uint8_t* out, uint8_t* scratch) {
+    return wanted ? out : scratch;
+}
+
+template <uint32_t kPiece>
+inline void CopyPiece(uint32_t count, const uint8_t*& text, uint8_t*& out, uint8_t* scratch) {
+    const uint32_t taken = count & kPiece;
+    std::memcpy(OutOrScratch(taken != 0, out, scratch), text, kPiece);
+    text += taken;
+    out += taken;
+}
+
+// Writes the first `count` (0-63) bytes of `text` as pieces of 32, 16, 8, 4, 2 and 1 byte; a
+// piece not wanted goes to scratch bytes, so that no byte of the caller's buffer beyond them is
+// touched and there is no branch on the count.
+template <uint32_t kBlock>
+inline void WriteLead(const uint8_t* text, uint32_t count, uint8_t*& out) {
+    uint8_t scratch[32];
+    if constexpr (kBlock > 32) {
+        CopyPiece<32>(count, text, out, scratch);
+    }
+    CopyPiece<16>(count, text, out, scratch);
+    CopyPiece<8>(count, text, out, scratch);
+    CopyPiece<4>(count, text, out, scratch);
+    CopyPiece<2>(count, text, out, scratch);
+    CopyPiece<1>(count, text, out, scratch);
+}
+
+// All bits set when `condition` holds, none otherwise: for choices made with masks, which the
+// compiler keeps as they are, where a choice between values could become a branch.
+inline uint32_t MaskIf(bool condition) {
+    return 0u - static_cast<uint32_t>(condition);
+}
+
+// A byte written only when `wanted`, with a store but no branch either way: otherwise it goes to
+// a scratch byte, so that no byte of the caller's buffer is touched that is not counted.
+inline void WriteIf(bool wanted, uint8_t byte, uint8_t*& out) {
+    uint8_t scratch;
+    *OutOrScratch(wanted, out, &scratch) = byte;
+    out += wanted ? 1 : 0;
+}
+
+// The code at `code` taken whole, as the plain walk's steps over it would take it. Reads four
+// bytes from `code`; those beyond the code's head are not used. Codes are mixed without pattern
+// in running text, so the kinds are told apart by masks rather than branches; only a
+// suppression, which is rare, takes a branch of its own.
+inline void TakeCodeAt(ChunkWalk& walk, const uint8_t* code, const ShownTable& shown) {
+    const uint8_t first = code[0];
+    const CodeAction& action = kCodes[first];
+    const uint32_t visible = MaskIf(walk.depth == 0);
+    const uint32_t variable = MaskIf(action.kind == CodeKind::VariableGroup);
+    const uint32_t extended = MaskIf(action.kind == CodeKind::ExtendedCharacter);
+    const uint32_t character = kExtendedChars[kExtendedCharRow[code[2]]][code[1]];
+    const uint32_t output =
+        (((character & extended) | (shown[first] & ~extended)) & visible) | (kNoOutput & ~visible);
+    // The plain walk remembers a group's low size byte and a shown character's number.
+    const uint32_t number = extended & visible;
+    walk.pending = static_cast<uint8_t>((code[2] & variable) | (code[1] & number) |
+                                        (walk.pending & ~(variable | number)));
+    if (action.kind == CodeKind::Suppression) {
+        walk.depth = DepthAfterSuppression(walk.depth, code[1]);
+    }
+    WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
+    walk.position +=
+        (VariableGroupLength(code[2], code[3]) & variable) | (action.length & ~variable);
+}
+
+// The code at the walk's position taken whole when its head lies within the chunk and, while
+// text is shown, the buffer keeps room after its byte: a group whose byte fills the buffer is
+// left in the middle by the plain walk, so the last byte of a buffer is left to the plain walk.
+// False, with nothing changed, otherwise.
+inline bool TakeCode(ChunkWalk& walk, const ShownTable& shown) {
+    const uint32_t left = walk.count - walk.position;
+    const uint8_t* const at = walk.window + walk.position;
+    if (left < kCodes[*at].head || (walk.depth == 0 && walk.outEnd - walk.out < 2)) {
+        return false;
+    }
+    uint8_t head[kGroupHeadLength] = {};
+    std::memcpy(head, at, left < kGroupHeadLength ? left : kGroupHeadLength);
+    TakeCodeAt(walk, head, shown);
+    return true;
+}
+
+// Shown text a block at a time while a whole block, the head of a code at its end and the bytes
+// it may show fit in the chunk and the buffer. Within the block each stretch of codes that the
+// reader shows is written at once and the code after it is taken whole, until the walk leaves
+// the block. Returns when a suppressed stretch opens or the chunk or buffer comes near its end.
+template <typename TextReader>
+inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
+    constexpr uint32_t kBlock = TextReader::kBlock;
+    uint8_t text[kBlock];
+    // A block's codes write at most one byte each.
+    while (walk.depth == 0 && walk.position + kBlock + kGroupHeadLength <= walk.count &&
+           walk.outEnd - walk.out >= static_cast<ptrdiff_t>(kBlock + 2)) {
+        const uint32_t base = walk.position;
+        // The last code always ends a stretch, so that the mask is never empty where it is
+        // scanned; taking it whole is right whatever it is.
+        const uint64_t others =
+            TextReader::ReadBlock(walk.window + base, shown, text) | uint64_t{1} << (kBlock - 1);
+        uint32_t offset = 0;
+        do {
+            const auto lead = static_cast<uint32_t>(std::countr_zero(others >> offset));
+            WriteLead<kBlock>(text + offset, lead, walk.out);
+            walk.position = base + offset + lead;
+            TakeCodeAt(walk, walk.window + walk.position, shown);
+            offset = walk.position - base;
+        } while (offset < kBlock && walk.depth == 0);
+    }
+}
+
+// The code at `code` taken whole while text is shown, by a switch on its kind: for the
+// stretches, where it measured faster than the masks of TakeCodeAt.
+inline void TakeShownCodeAt(ChunkWalk& walk, const uint8_t* code, const ShownTable& shown) {
+    const uint8_t first = code[0];
+    const CodeAction& action = kCodes[first];
+    switch (action.kind) {
+    case CodeKind::Single: {
+        const uint16_t output = shown[first];
+        WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
+        walk.position += 1;
+        return;
+    }
+    case CodeKind::FixedGroup:
+        walk.position += action.length;
+        return;
+    case CodeKind::VariableGroup: {
+        const uint16_t output = shown[first];
+        WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
+        walk.pending = code[2];
+        walk.position += VariableGroupLength(code[2], code[3]);
+        return;
+    }
+    case CodeKind::ExtendedCharacter: {
+        const uint16_t output = kExtendedChars[kExtendedCharRow[code[2]]][code[1]];
+        WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
+        walk.pending = code[1];
+        walk.position += action.length;
+        return;
+    }
+    case CodeKind::Suppression:
+        walk.depth = DepthAfterSuppression(walk.depth, code[1]);
+        walk.position += action.length;
+        return;
+    }
+}
+
+// Shown text a block at a time as in WalkShownBlocks, one stretch per block: a block with no
+// code that ends a stretch is stored whole, otherwise its lead is written and the code after it
+// taken whole.
+template <typename VectorReader>
+inline void WalkShownStretches(ChunkWalk& walk, const ShownTable& shown) {
+    constexpr uint32_t kWidth = VectorReader::kWidth;
+    while (walk.depth == 0 && walk.position + kWidth + kGroupHeadLength <= walk.count &&
+           walk.outEnd - walk.out >= static_cast<ptrdiff_t>(kWidth + 2)) {
+        const auto block = VectorReader::Read(walk.window + walk.position);
+        if (block.hidden == 0) {
+            block.Store(walk.out);
+            walk.out += kWidth;
+            walk.position += kWidth;
+            continue;
+        }
+        uint8_t text[kWidth];
+        block.Store(text);
+        const auto lead = static_cast<uint32_t>(std::countr_zero(block.hidden));
+        WriteLead<kWidth>(text, lead, walk.out);
+        walk.position += lead;
+        TakeShownCodeAt(walk, walk.window + walk.position, shown);
+    }
+}
+
+// While text is suppressed every one-byte code below the groups passes silently: skips to the
+// next code of 0xD0 or above.
+template <typename SkipReader> inline void SkipSuppressed(ChunkWalk& walk) {
+    constexpr uint32_t kWidth = SkipReader::kWidth;
+    while (walk.position + kWidth <= walk.count) {
+        const uint32_t first = SkipReader::FirstGroupCode(walk.window + walk.position);
+        walk.position += first;
+        if (first != kWidth) {
+            return;
+        }
+    }
+    while (walk.position < walk.count && walk.window[walk.position] < 0xD0) {
+        ++walk.position;
+    }
+}
+
+// The walk over the chunk: Latin text through `LatinReader`, Cyrillic text through
+// `CyrillicReader`, suppressed stretches through `SkipReader`.
+template <typename LatinReader, typename CyrillicReader, typename SkipReader>
+void WalkChunkWith(ChunkWalk& chunk) {
+    // A local copy, so that the walk keeps it in registers: the stores into the caller's buffer
+    // could otherwise alias `chunk` and force it back to memory on every byte.
+    ChunkWalk walk = chunk;
+    const ShownTable& shown = walk.cyrillic ? kCyrillicShown : kLatinShown;
+    while (walk.position < walk.count && walk.out < walk.outEnd) {
+        if (walk.depth == 0) {
+            if (walk.cyrillic) {
+                WalkShownBlocks<CyrillicReader>(walk, shown);
+            } else if constexpr (LatinReader::kStretches) {
+                WalkShownStretches<LatinReader>(walk, shown);
+            } else {
+                WalkShownBlocks<LatinReader>(walk, shown);
+            }
+        } else {
+            SkipSuppressed<SkipReader>(walk);
+        }
+        if (walk.position >= walk.count || !TakeCode(walk, shown)) {
+            break;
+        }
+    }
+    chunk = walk;
+}
+
+// Shown text through the table, code by code: for Cyrillic documents on every instruction set.
+// The groups from 0xD0 up are not shown as codes of their own, also the two that show a byte.
+struct TableReader {
+    static constexpr uint32_t kBlock = 64;
+    static constexpr bool kStretches = false;
+    static uint64_t ReadBlock(const uint8_t* in, const ShownTable& shown, uint8_t* text) {
+        uint64_t others = 0;
+        for (uint32_t i = 0; i < 64; ++i) {
+            const uint16_t entry = shown[in[i]];
+            text[i] = static_cast<uint8_t>(entry);
+            others |= static_cast<uint64_t>(entry > 0xFF || in[i] >= 0xD0) << i;
+        }
+        return others;
+    }
+};
+
+} // namespace
+
+} // namespace docsift
