@@ -23,8 +23,9 @@ inline __m256i InRange(__m256i bytes, uint8_t low, uint8_t high) {
 }
 
 // Latin text thirty-two codes at a time: the single-byte characters 0x01-0x7E (the accented
-// letters 0x01-0x20 through LowCodeTable, the rest standing for themselves), the spaces 0x80 and
-// 0x81, the hyphens 0x82-0x85 and 0x97 and the line ends 0xB4-0xCF.
+// letters 0x01-0x20 through LowCodeTable, the rest standing for themselves) and the spaces 0x80
+// and 0x81. The rarer hyphens and line ends are taken whole: testing for them in every block
+// measured slower than taking them one by one.
 struct LatinAvx2Reader {
     static constexpr bool kStretches = true;
     static constexpr uint32_t kWidth = 32;
@@ -54,16 +55,9 @@ struct LatinAvx2Reader {
         const __m256i characters =
             _mm256_blendv_epi8(bytes, accented, _mm256_cmpgt_epi8(_mm256_set1_epi8(0x21), bytes));
         const __m256i spaces = InRange(bytes, 0x80, 0x81);
-        const __m256i hyphens = _mm256_or_si256(InRange(bytes, 0x82, 0x85),
-                                                _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(-0x69)));
-        const __m256i lineEnds = InRange(bytes, 0xB4, 0xCF);
-        shownText =
-            _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(single, characters),
-                                            _mm256_and_si256(spaces, _mm256_set1_epi8(0x20))),
-                            _mm256_or_si256(_mm256_and_si256(hyphens, _mm256_set1_epi8(0x2D)),
-                                            _mm256_and_si256(lineEnds, _mm256_set1_epi8(0x0D))));
-        const __m256i shown =
-            _mm256_or_si256(_mm256_or_si256(single, spaces), _mm256_or_si256(hyphens, lineEnds));
+        shownText = _mm256_or_si256(_mm256_and_si256(single, characters),
+                                    _mm256_and_si256(spaces, _mm256_set1_epi8(0x20)));
+        const __m256i shown = _mm256_or_si256(single, spaces);
         return ~static_cast<uint32_t>(_mm256_movemask_epi8(shown));
     }
 
