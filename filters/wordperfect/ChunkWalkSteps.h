@@ -38,7 +38,10 @@ inline void CopyPiece(uint32_t count, const uint8_t*& text, uint8_t*& out, uint8
 
 // Writes the first `count` (0-63) bytes of `text` as pieces of 32, 16, 8, 4, 2 and 1 byte; a
 // piece not wanted goes to scratch bytes, so that no byte of the caller's buffer beyond them is
-// touched and there is no branch on the count.
+// touched and there is no branch on the count. Every piece is read whole, so `text` must hold
+// kLeadSlack bytes beyond the count.
+constexpr uint32_t kLeadSlack = 32;
+
 template <uint32_t kBlock>
 inline void WriteLead(const uint8_t* text, uint32_t count, uint8_t*& out) {
     uint8_t scratch[32];
@@ -114,7 +117,7 @@ inline bool TakeCode(ChunkWalk& walk, const ShownTable& shown) {
 template <typename TextReader>
 inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
     constexpr uint32_t kBlock = TextReader::kBlock;
-    uint8_t text[kBlock];
+    uint8_t text[kBlock + kLeadSlack];
     // A block's codes write at most one byte each.
     while (walk.depth == 0 && walk.position + kBlock + kGroupHeadLength <= walk.count &&
            walk.outEnd - walk.out >= static_cast<ptrdiff_t>(kBlock + 2)) {
@@ -185,7 +188,7 @@ inline void WalkShownStretches(ChunkWalk& walk, const ShownTable& shown) {
             walk.position += kWidth;
             continue;
         }
-        uint8_t text[kWidth];
+        uint8_t text[kWidth + kLeadSlack];
         block.Store(text);
         const auto lead = static_cast<uint32_t>(std::countr_zero(block.hidden));
         WriteLead<kWidth>(text, lead, walk.out);
