@@ -12,13 +12,14 @@ class FileHandle {
 public:
     explicit FileHandle(HANDLE handle) : handle_(handle) {}
     ~FileHandle() {
-        if (valid())
+        if (Valid()) {
             CloseHandle(handle_);
+        }
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
 
 private:
     HANDLE handle_;
@@ -28,8 +29,9 @@ bool WriteAll(HANDLE file, std::string_view content) {
     while (!content.empty()) {
         DWORD written = 0;
         if (!WriteFile(file, content.data(), DWORD(content.size()), &written, nullptr) ||
-            written == 0)
+            written == 0) {
             return false;
+        }
         content.remove_prefix(written);
     }
     return true;
@@ -42,16 +44,19 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
+    if (!file.Valid()) {
         return std::nullopt;
+    }
     std::string content;
     char chunk[16384];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr))
+        if (!ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) {
             return std::nullopt;
-        if (got == 0)
+        }
+        if (got == 0) {
             return content;
+        }
         content.append(chunk, got);
     }
 }
@@ -61,8 +66,9 @@ void WriteWholeFile(const std::string& path, std::string_view content) {
     {
         const FileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
                                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid() || !WriteAll(file.get(), content))
+        if (!file.Valid() || !WriteAll(file.Get(), content)) {
             throw std::runtime_error("cannot write " + temporary);
+        }
     }
     if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileA(temporary.c_str());
@@ -73,7 +79,7 @@ void WriteWholeFile(const std::string& path, std::string_view content) {
 bool AppendToFile(const std::string& path, std::string_view content) {
     const FileHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA, kShareAll, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.valid() && WriteAll(file.get(), content);
+    return file.Valid() && WriteAll(file.Get(), content);
 }
 
 bool IsFile(const std::string& path) {

@@ -9,12 +9,15 @@ bool IsDigit(char c) {
 }
 
 int HexDigit(char c) {
-    if (IsDigit(c))
+    if (IsDigit(c)) {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -31,13 +34,15 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
         base = 16;
         text.remove_prefix(2);
     }
-    if (text.empty() || text.size() > 16)
+    if (text.empty() || text.size() > 16) {
         return std::nullopt;
+    }
     int64_t value = 0;
     for (char c : text) {
         const int digit = base == 16 ? HexDigit(c) : (IsDigit(c) ? c - '0' : -1);
-        if (digit < 0)
+        if (digit < 0) {
             return std::nullopt;
+        }
         value = value * base + digit;
     }
     return negative ? -value : value;
@@ -48,13 +53,15 @@ std::optional<uint32_t> ParseMediaType(std::string_view text) {
         text.find_first_not_of("0123456789") == std::string_view::npos && !text.empty();
     if (text.size() == 4 && !allDigits) {
         uint32_t code = 0;
-        for (char c : text)
+        for (char c : text) {
             code = code << 8 | uint8_t(c);
+        }
         return code;
     }
     const std::optional<int64_t> number = ParseInteger(text);
-    if (!number || *number < INT32_MIN || *number > int64_t(UINT32_MAX))
+    if (!number || *number < INT32_MIN || *number > int64_t(UINT32_MAX)) {
         return std::nullopt;
+    }
     return uint32_t(*number);
 }
 
@@ -63,8 +70,9 @@ std::string FormatMediaType(uint32_t mediaType) {
     bool allDigits = true;
     for (int shift = 24; shift >= 0; shift -= 8) {
         const char c = char((mediaType >> shift) & 0xFF);
-        if (uint8_t(c) < 0x21 || uint8_t(c) > 0x7E || c == '"')
+        if (uint8_t(c) < 0x21 || uint8_t(c) > 0x7E || c == '"') {
             return std::to_string(mediaType);
+        }
         allDigits = allDigits && IsDigit(c);
         code += c;
     }

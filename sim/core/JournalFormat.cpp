@@ -9,19 +9,23 @@ namespace {
 constexpr char kHex[] = "0123456789ABCDEF";
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
+    }
     return -1;
 }
 
 // Reads a quoted text at the front of `rest` and removes it from there.
 std::optional<std::string> TakeText(std::string_view& rest) {
-    if (rest.empty() || rest.front() != '"')
+    if (rest.empty() || rest.front() != '"') {
         return std::nullopt;
+    }
     std::string text;
     size_t i = 1;
     while (i < rest.size() && rest[i] != '"') {
@@ -29,8 +33,9 @@ std::optional<std::string> TakeText(std::string_view& rest) {
             text += rest[i++];
             continue;
         }
-        if (i + 1 >= rest.size())
+        if (i + 1 >= rest.size()) {
             return std::nullopt;
+        }
         const char kind = rest[i + 1];
         if (kind == '\\' || kind == '"') {
             text += kind;
@@ -43,8 +48,9 @@ std::optional<std::string> TakeText(std::string_view& rest) {
             return std::nullopt;
         }
     }
-    if (i >= rest.size())
+    if (i >= rest.size()) {
         return std::nullopt;
+    }
     rest.remove_prefix(i + 1);
     return text;
 }
@@ -58,14 +64,16 @@ std::string TakeToken(std::string_view& rest, std::string_view stops) {
 }
 
 std::optional<std::string> TakeValue(std::string_view& rest, std::string_view stops) {
-    if (!rest.empty() && rest.front() == '"')
+    if (!rest.empty() && rest.front() == '"') {
         return TakeText(rest);
+    }
     return TakeToken(rest, stops);
 }
 
 bool TakeLiteral(std::string_view& rest, std::string_view literal) {
-    if (rest.substr(0, literal.size()) != literal)
+    if (rest.substr(0, literal.size()) != literal) {
         return false;
+    }
     rest.remove_prefix(literal.size());
     return true;
 }
@@ -98,41 +106,50 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line) {
     JournalEntry entry;
     entry.line = std::string(line);
     const size_t open = line.find('(');
-    if (open == std::string_view::npos || open == 0)
+    if (open == std::string_view::npos || open == 0) {
         return std::nullopt;
+    }
     entry.function = std::string(line.substr(0, open));
     std::string_view rest = line.substr(open + 1);
 
     if (!TakeLiteral(rest, ")")) {
         for (;;) {
             std::optional<std::string> arg = TakeValue(rest, ",)");
-            if (!arg)
+            if (!arg) {
                 return std::nullopt;
+            }
             entry.args.push_back(std::move(*arg));
-            if (TakeLiteral(rest, ")"))
+            if (TakeLiteral(rest, ")")) {
                 break;
-            if (!TakeLiteral(rest, ", "))
+            }
+            if (!TakeLiteral(rest, ", ")) {
                 return std::nullopt;
+            }
         }
     }
-    if (!TakeLiteral(rest, " -> "))
+    if (!TakeLiteral(rest, " -> ")) {
         return std::nullopt;
+    }
     const std::optional<int64_t> result = ParseInteger(TakeToken(rest, " "));
-    if (!result)
+    if (!result) {
         return std::nullopt;
+    }
     entry.result = int32_t(*result);
 
     while (TakeLiteral(rest, " ")) {
         std::string key = TakeToken(rest, "= ");
-        if (key.empty() || !TakeLiteral(rest, "="))
+        if (key.empty() || !TakeLiteral(rest, "=")) {
             return std::nullopt;
+        }
         std::optional<std::string> value = TakeValue(rest, " ");
-        if (!value)
+        if (!value) {
             return std::nullopt;
+        }
         entry.outputs.emplace_back(std::move(key), std::move(*value));
     }
-    if (!rest.empty())
+    if (!rest.empty()) {
         return std::nullopt;
+    }
     return entry;
 }
 
@@ -141,9 +158,11 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line) {
 namespace palmsim {
 
 std::optional<std::string> JournalEntry::Output(std::string_view key) const {
-    for (const auto& [k, v] : outputs)
-        if (k == key)
+    for (const auto& [k, v] : outputs) {
+        if (k == key) {
             return v;
+        }
+    }
     return std::nullopt;
 }
 

@@ -11,8 +11,9 @@ int SimDllMain(void* module, unsigned long reason, const char* library) {
         DisableThreadLibraryCalls(static_cast<HMODULE>(module));
         return AttachLibrary(module, library) ? TRUE : FALSE;
     }
-    if (reason == DLL_PROCESS_DETACH)
+    if (reason == DLL_PROCESS_DETACH) {
         DetachLibrary(library);
+    }
     return TRUE;
 }
 

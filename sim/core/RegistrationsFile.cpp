@@ -10,19 +10,22 @@ namespace {
 std::optional<int32_t> NumberOf(const IniSection& section, std::string_view key) {
     const std::optional<std::string> text = section.Find(key);
     const std::optional<int64_t> value = text ? ParseInteger(*text) : std::nullopt;
-    if (!value || *value < INT32_MIN || *value > INT32_MAX)
+    if (!value || *value < INT32_MIN || *value > INT32_MAX) {
         return std::nullopt;
+    }
     return int32_t(*value);
 }
 
 void AddText(IniSection& section, const char* key, const std::optional<std::string>& value) {
-    if (value)
+    if (value) {
         section.Add(key, *value);
+    }
 }
 
 void AddNumber(IniSection& section, const char* key, const std::optional<int32_t>& value) {
-    if (value)
+    if (value) {
         section.Add(key, std::to_string(*value));
+    }
 }
 
 } // namespace
@@ -32,8 +35,9 @@ std::vector<Registration> ParseRegistrations(std::string_view text) {
     const IniDocument doc = IniDocument::Parse(text);
     for (const IniSection* section : doc.FindAll("Conduit")) {
         std::optional<std::string> creator = section->Find("Creator");
-        if (!creator)
+        if (!creator) {
             continue;
+        }
         Registration entry;
         entry.creator = std::move(*creator);
         entry.type = NumberOf(*section, "Type");

@@ -11,10 +11,11 @@ SimulatedCall::SimulatedCall(std::string function, LibraryCodes codes)
     : function_(std::move(function)), codes_(codes) {}
 
 SimulatedCall& SimulatedCall::Text(const char* text) {
-    if (text == nullptr)
+    if (text == nullptr) {
         args_.push_back({"null", "null"});
-    else
+    } else {
         args_.push_back({QuoteText(text), text});
+    }
     return *this;
 }
 
@@ -45,8 +46,9 @@ void SimulatedCall::OutputNumber(std::string key, int64_t value) {
 
 void SimulatedCall::OutputList(std::string key, const std::vector<int64_t>& values) {
     std::string list;
-    for (int64_t value : values)
+    for (int64_t value : values) {
         list += (list.empty() ? "" : ",") + std::to_string(value);
+    }
     // An empty list is written as an empty text, so that the line still parses.
     outputs_.push_back(std::move(key) + "=" + (list.empty() ? "\"\"" : list));
 }
@@ -57,8 +59,9 @@ uint32_t SimulatedCall::CountCalls() const {
     std::string_view rest = journal ? std::string_view(*journal) : std::string_view();
     while (!rest.empty()) {
         const size_t end = rest.find('\n');
-        if (JournalLineFunction(rest.substr(0, end)) == function_)
+        if (JournalLineFunction(rest.substr(0, end)) == function_) {
             ++count;
+        }
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
     return count;
@@ -75,19 +78,24 @@ const Fault* SimulatedCall::FindFault() {
         }
         return callNumber_;
     };
-    if (killSwitch)
+    if (killSwitch) {
         callNumber();
+    }
     for (const Fault& fault : description.faults) {
-        if (!EqualsNoCase(fault.function, function_))
+        if (!EqualsNoCase(fault.function, function_)) {
             continue;
-        if (fault.call != 0 && fault.call != callNumber())
+        }
+        if (fault.call != 0 && fault.call != callNumber()) {
             continue;
+        }
         if (!fault.match.empty()) {
             bool matched = false;
-            for (const Arg& arg : args_)
+            for (const Arg& arg : args_) {
                 matched = matched || arg.value == fault.match;
-            if (!matched)
+            }
+            if (!matched) {
                 continue;
+            }
         }
         return &fault;
     }
@@ -102,12 +110,14 @@ int32_t SimulatedCall::Run(const std::function<int32_t(const WorldContext&)>& bo
         if (fault && fault->code) {
             result = *fault->code;
         } else {
-            if (fault)
+            if (fault) {
                 countOverride_ = fault->count;
+            }
             result = body(*world_);
         }
-        if (fault)
+        if (fault) {
             outputs_.push_back("fault=1");
+        }
     } catch (const WorldInvalid&) {
         world_.reset();
         outputs_.push_back("world=\"invalid\"");
@@ -122,11 +132,13 @@ int32_t SimulatedCall::Run(const std::function<int32_t(const WorldContext&)>& bo
 void SimulatedCall::Journal(int32_t result) const {
     try {
         std::string line = function_ + "(";
-        for (size_t i = 0; i < args_.size(); ++i)
+        for (size_t i = 0; i < args_.size(); ++i) {
             line += (i ? ", " : "") + args_[i].written;
+        }
         line += ") -> " + std::to_string(result);
-        for (const std::string& output : outputs_)
+        for (const std::string& output : outputs_) {
             line += " " + output;
+        }
         line += "\r\n";
         const std::string folder = world_ ? world_->folder : WorldContext::CurrentFolder();
         AppendToFile(JoinPath(folder, kJournalFile), line);
@@ -156,8 +168,9 @@ bool AttachLibrary(void* module, const char* library) {
     bool load = true;
     try {
         const WorldContext world = WorldContext::Load(WorldContext::CurrentFolder());
-        for (const std::string& absent : world.description.absentLibraries)
+        for (const std::string& absent : world.description.absentLibraries) {
             load = load && !EqualsNoCase(absent, library);
+        }
         line += load ? "1" : "0 absent=1";
     } catch (const WorldInvalid&) {
         line += "1 world=\"invalid\"";

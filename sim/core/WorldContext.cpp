@@ -14,16 +14,18 @@ void SetSimModule(void* module) {
 }
 
 std::string WorldContext::CurrentFolder() {
-    if (std::optional<std::string> named = EnvironmentValue(kWorldVariable))
+    if (std::optional<std::string> named = EnvironmentValue(kWorldVariable)) {
         return WindowsPath(*named);
+    }
     return ModuleFolder(simModule);
 }
 
 WorldContext WorldContext::Load(std::string folder) {
     WorldContext world;
     world.folder = std::move(folder);
-    if (std::optional<std::string> text = ReadWholeFile(world.Path(kWorldFile)))
+    if (std::optional<std::string> text = ReadWholeFile(world.Path(kWorldFile))) {
         world.description = ParseWorldFile(*text);
+    }
     return world;
 }
 
@@ -41,16 +43,20 @@ std::string WorldContext::VolumeFolder(const Volume& volume) const {
 }
 
 const User* WorldContext::FindUser(uint32_t id) const {
-    for (const User& user : description.users)
-        if (user.id == id)
+    for (const User& user : description.users) {
+        if (user.id == id) {
             return &user;
+        }
+    }
     return nullptr;
 }
 
 const Volume* WorldContext::FindVolume(uint16_t ref) const {
-    for (const Volume& volume : description.volumes)
-        if (volume.ref == ref)
+    for (const Volume& volume : description.volumes) {
+        if (volume.ref == ref) {
             return &volume;
+        }
+    }
     return nullptr;
 }
 

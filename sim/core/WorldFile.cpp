@@ -21,27 +21,31 @@ public:
     template <typename T> T Number(std::string_view key, std::optional<T> fallback) const {
         const std::optional<std::string> text = section_.Find(key);
         if (!text) {
-            if (!fallback)
+            if (!fallback) {
                 Fail(key, "is required");
+            }
             return *fallback;
         }
         const std::optional<int64_t> value = ParseInteger(*text);
         // Unsigned fields also take the negative spelling of their bit pattern, e.g. -1.
-        constexpr int64_t low = std::numeric_limits<T>::is_signed
-                                    ? int64_t(std::numeric_limits<T>::min())
-                                    : -int64_t(std::numeric_limits<T>::max() / 2) - 1;
-        if (!value || *value < low || *value > int64_t(std::numeric_limits<T>::max()))
+        constexpr int64_t kLowest = std::numeric_limits<T>::is_signed
+                                        ? int64_t(std::numeric_limits<T>::min())
+                                        : -int64_t(std::numeric_limits<T>::max() / 2) - 1;
+        if (!value || *value < kLowest || *value > int64_t(std::numeric_limits<T>::max())) {
             Fail(key, "is not a number of the right size: \"" + *text + "\"");
+        }
         return T(*value);
     }
 
     uint32_t MediaType(std::string_view key) const {
         const std::optional<std::string> text = section_.Find(key);
-        if (!text)
+        if (!text) {
             return 0;
+        }
         const std::optional<uint32_t> value = ParseMediaType(*text);
-        if (!value)
+        if (!value) {
             Fail(key, "is not a media type: \"" + *text + "\"");
+        }
         return *value;
     }
 
@@ -58,12 +62,15 @@ std::vector<std::string> SplitList(std::string_view text) {
     while (!text.empty()) {
         const size_t comma = text.find(',');
         std::string_view item = text.substr(0, comma);
-        while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) {
             item.remove_prefix(1);
-        while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
+        }
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
             item.remove_suffix(1);
-        if (!item.empty())
+        }
+        if (!item.empty()) {
             items.emplace_back(item);
+        }
         text.remove_prefix(comma == text.npos ? text.size() : comma + 1);
     }
     return items;
@@ -73,14 +80,18 @@ Fault ReadFault(const IniSection& section) {
     const SectionReader read(section);
     Fault fault;
     fault.function = read.Text("Function");
-    if (fault.function.empty())
+    if (fault.function.empty()) {
         read.Fail("Function", "is required");
-    if (section.Find("Code"))
+    }
+    if (section.Find("Code")) {
         fault.code = read.Number<int32_t>("Code", std::nullopt);
-    if (section.Find("Count"))
+    }
+    if (section.Find("Count")) {
         fault.count = read.Number<uint32_t>("Count", std::nullopt);
-    if (fault.code.has_value() == fault.count.has_value())
+    }
+    if (fault.code.has_value() == fault.count.has_value()) {
         read.Fail("Code", "or Count is required, and not both");
+    }
     fault.call = read.Number<uint32_t>("Call", 0u);
     fault.match = read.Text("Match");
     return fault;
@@ -95,8 +106,9 @@ std::string Decimal(int64_t value) {
 WorldDescription ParseWorldFile(std::string_view text) {
     const IniDocument doc = IniDocument::Parse(text);
     WorldDescription world;
-    if (const IniSection* desktop = doc.Find("Desktop"))
+    if (const IniSection* desktop = doc.Find("Desktop")) {
         world.corePath = SectionReader(*desktop).Text("CorePath");
+    }
 
     for (const IniSection* section : doc.FindAll("User")) {
         const SectionReader read(*section);
@@ -122,8 +134,9 @@ WorldDescription ParseWorldFile(std::string_view text) {
         const SectionReader read(*faults);
         for (const auto& [key, value] : faults->entries) {
             if (EqualsNoCase(key, "Absent")) {
-                for (std::string& name : SplitList(value))
+                for (std::string& name : SplitList(value)) {
                     world.absentLibraries.push_back(std::move(name));
+                }
             } else if (EqualsNoCase(key, "KillAfterFilePut")) {
                 world.killAfterFilePut = read.Number<uint32_t>(key, std::nullopt);
             } else {
@@ -134,8 +147,9 @@ WorldDescription ParseWorldFile(std::string_view text) {
             }
         }
     }
-    for (const IniSection* section : doc.FindAll("Fault"))
+    for (const IniSection* section : doc.FindAll("Fault")) {
         world.faults.push_back(ReadFault(*section));
+    }
     return world;
 }
 
@@ -160,32 +174,39 @@ std::string FormatWorldFile(const WorldDescription& world) {
         IniSection& section = doc.Add("Volume");
         section.Add("Ref", Decimal(volume.ref));
         section.Add("MediaType", FormatMediaType(volume.mediaType));
-        if (!volume.folder.empty())
+        if (!volume.folder.empty()) {
             section.Add("Folder", volume.folder);
+        }
         section.Add("Slot", Decimal(volume.slotRef));
     }
     if (!world.absentLibraries.empty() || world.killAfterFilePut != 0) {
         IniSection& section = doc.Add("Faults");
         if (!world.absentLibraries.empty()) {
             std::string list;
-            for (const std::string& name : world.absentLibraries)
+            for (const std::string& name : world.absentLibraries) {
                 list += (list.empty() ? "" : ", ") + name;
+            }
             section.Add("Absent", list);
         }
-        if (world.killAfterFilePut != 0)
+        if (world.killAfterFilePut != 0) {
             section.Add("KillAfterFilePut", Decimal(world.killAfterFilePut));
+        }
     }
     for (const Fault& fault : world.faults) {
         IniSection& section = doc.Add("Fault");
         section.Add("Function", fault.function);
-        if (fault.code)
+        if (fault.code) {
             section.Add("Code", Decimal(*fault.code));
-        if (fault.count)
+        }
+        if (fault.count) {
             section.Add("Count", Decimal(*fault.count));
-        if (fault.call != 0)
+        }
+        if (fault.call != 0) {
             section.Add("Call", Decimal(fault.call));
-        if (!fault.match.empty())
+        }
+        if (!fault.match.empty()) {
             section.Add("Match", fault.match);
+        }
     }
     return doc.Format();
 }

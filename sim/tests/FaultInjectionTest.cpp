@@ -15,49 +15,50 @@ namespace {
 class FaultInjectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.users = {{"John Smith", 1001, "SmithJ"}};
-        world.slots = {{1001, 1, FourCC("sdig"), "SD"}, {1001, 2, FourCC("mmcd"), "MMC"}};
-        world.volumes = {{.ref = 1, .mediaType = FourCC("sdig")}};
-        for (const char* name : {"a.pdb", "b.pdb", "c.pdb"})
-            std::ofstream(world.Path(name)) << name;
+        world_.users = {{"John Smith", 1001, "SmithJ"}};
+        world_.slots = {{1001, 1, FourCC("sdig"), "SD"}, {1001, 2, FourCC("mmcd"), "MMC"}};
+        world_.volumes = {{.ref = 1, .mediaType = FourCC("sdig")}};
+        for (const char* name : {"a.pdb", "b.pdb", "c.pdb"}) {
+            std::ofstream(world_.Path(name)) << name;
+        }
     }
 
     void Use() {
-        world.Save();
-        world.Activate();
+        world_.Save();
+        world_.Activate();
     }
 
-    World world;
+    World world_;
 };
 
 TEST_F(FaultInjectionTest, AFaultAnswersItsCodeAndDoesNothingElse) {
-    world.faults = {{.function = "CmSetCreatorPriority", .code = -1002}};
+    world_.faults = {{.function = "CmSetCreatorPriority", .code = -1002}};
     Use();
-    world.WriteRegistrations({{.creator = "Zlfd", .priority = 5}});
+    world_.WriteRegistrations({{.creator = "Zlfd", .priority = 5}});
     SimLibrary condmgr("CONDMGR.DLL");
     const auto setPriority = condmgr.Bind<desktop::CmSetCreatorPriorityFn>("CmSetCreatorPriority");
     EXPECT_EQ(setPriority("Zlfd", 2), -1002);
     EXPECT_EQ(setPriority("Zlfd", 3), -1002);
-    EXPECT_EQ(world.FindRegistration("Zlfd")->priority, 5);
-    EXPECT_EQ(world.Calls("CmSetCreatorPriority")[0].Output("fault"), "1");
+    EXPECT_EQ(world_.FindRegistration("Zlfd")->priority, 5);
+    EXPECT_EQ(world_.Calls("CmSetCreatorPriority")[0].Output("fault"), "1");
 }
 
 TEST_F(FaultInjectionTest, CallNumberAndMatchNarrowAFault) {
-    world.faults = {{.function = "VFSFilePut", .code = 10757, .call = 2},
-                    {.function = "VFSFilePut", .code = 77, .match = world.Path("c.pdb")}};
+    world_.faults = {{.function = "VFSFilePut", .code = 10757, .call = 2},
+                     {.function = "VFSFilePut", .code = 77, .match = world_.Path("c.pdb")}};
     Use();
     SimLibrary vfsapi("VFSAPI.dll");
     const auto put = vfsapi.Bind<desktop::VFSFilePutFn>("VFSFilePut");
-    EXPECT_EQ(put(1, "/Palm/a.pdb", world.Path("a.pdb").c_str()), 0);
-    EXPECT_EQ(put(1, "/Palm/b.pdb", world.Path("b.pdb").c_str()), 10757);
-    EXPECT_EQ(put(1, "/Palm/c.pdb", world.Path("c.pdb").c_str()), 77);
-    EXPECT_EQ(put(1, "/Palm/b.pdb", world.Path("b.pdb").c_str()), 0);
-    EXPECT_EQ(world.VolumeFiles(1), (std::vector<std::string>{"/Palm/a.pdb", "/Palm/b.pdb"}));
+    EXPECT_EQ(put(1, "/Palm/a.pdb", world_.Path("a.pdb").c_str()), 0);
+    EXPECT_EQ(put(1, "/Palm/b.pdb", world_.Path("b.pdb").c_str()), 10757);
+    EXPECT_EQ(put(1, "/Palm/c.pdb", world_.Path("c.pdb").c_str()), 77);
+    EXPECT_EQ(put(1, "/Palm/b.pdb", world_.Path("b.pdb").c_str()), 0);
+    EXPECT_EQ(world_.VolumeFiles(1), (std::vector<std::string>{"/Palm/a.pdb", "/Palm/b.pdb"}));
 }
 
 TEST_F(FaultInjectionTest, ACountFaultLiesButNeverWritesBeyondTheRoom) {
-    world.faults = {{.function = "VFSVolumeEnumerate", .count = 5},
-                    {.function = "UmSlotGetInfo", .count = 9}};
+    world_.faults = {{.function = "VFSVolumeEnumerate", .count = 5},
+                     {.function = "UmSlotGetInfo", .count = 9}};
     Use();
     SimLibrary vfsapi("VFSAPI.dll");
     uint16_t refs[2] = {0, 0xEEEE};
@@ -77,25 +78,26 @@ TEST_F(FaultInjectionTest, ACountFaultLiesButNeverWritesBeyondTheRoom) {
 }
 
 TEST_F(FaultInjectionTest, AnAbsentLibraryFailsToLoad) {
-    world.absentLibraries = {"vfsapi.DLL", "hsapi.dll"};
+    world_.absentLibraries = {"vfsapi.DLL", "hsapi.dll"};
     Use();
     SetLastError(0);
     EXPECT_EQ(LoadLibraryA(LibraryPath("VFSAPI.dll").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_DLL_INIT_FAILED));
     EXPECT_NO_THROW(SimLibrary("sync20.dll"));
-    ASSERT_FALSE(world.Journal().empty());
-    EXPECT_EQ(world.Journal()[0].line, "Load(\"VFSAPI.dll\") -> 0 absent=1");
+    ASSERT_FALSE(world_.Journal().empty());
+    EXPECT_EQ(world_.Journal()[0].line, "Load(\"VFSAPI.dll\") -> 0 absent=1");
 }
 
 TEST_F(FaultInjectionTest, TheCrashSwitchEndsTheProcessRightAfterTheKthPut) {
-    world.killAfterFilePut = 2;
+    world_.killAfterFilePut = 2;
     Use();
     // The probe is built beside this test program.
     char self[MAX_PATH];
     const std::string me(self, GetModuleFileNameA(nullptr, self, MAX_PATH));
     std::string command = "\"" + me.substr(0, me.find_last_of('\\')) + "\\palmsim_put_probe.exe\"";
-    for (const char* name : {"a.pdb", "b.pdb", "c.pdb"})
-        command += " \"" + world.Path(name) + "\"";
+    for (const char* name : {"a.pdb", "b.pdb", "c.pdb"}) {
+        command += " \"" + world_.Path(name) + "\"";
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -108,8 +110,8 @@ TEST_F(FaultInjectionTest, TheCrashSwitchEndsTheProcessRightAfterTheKthPut) {
     CloseHandle(process.hProcess);
 
     EXPECT_EQ(exitCode, 99u);
-    EXPECT_EQ(world.VolumeFiles(1), (std::vector<std::string>{"/Palm/a.pdb", "/Palm/b.pdb"}));
-    const std::vector<JournalEntry> journal = world.Journal();
+    EXPECT_EQ(world_.VolumeFiles(1), (std::vector<std::string>{"/Palm/a.pdb", "/Palm/b.pdb"}));
+    const std::vector<JournalEntry> journal = world_.Journal();
     ASSERT_FALSE(journal.empty());
     EXPECT_EQ(journal.back().function, "VFSFilePut"); // no Unload: nothing ran after the kill
     EXPECT_EQ(journal.back().args[1], "/Palm/b.pdb");

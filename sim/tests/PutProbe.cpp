@@ -10,16 +10,18 @@
 
 int main(int argc, char** argv) {
     const HMODULE vfsapi = LoadLibraryA(palmsim::LibraryPath("VFSAPI.dll").c_str());
-    if (vfsapi == nullptr)
+    if (vfsapi == nullptr) {
         return 2;
+    }
     const auto put = reinterpret_cast<palmsim::desktop::VFSFilePutFn>(
         reinterpret_cast<void*>(GetProcAddress(vfsapi, "VFSFilePut")));
     int failures = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string source = argv[i];
         const std::string target = "/Palm/" + source.substr(source.find_last_of("\\/") + 1);
-        if (put(1, target.c_str(), source.c_str()) != 0)
+        if (put(1, target.c_str(), source.c_str()) != 0) {
             ++failures;
+        }
     }
     FreeLibrary(vfsapi);
     return failures == 0 ? 0 : 1;

@@ -13,8 +13,9 @@ class SimLibrary {
 public:
     explicit SimLibrary(const char* dll)
         : handle_(LoadLibraryA(palmsim::LibraryPath(dll).c_str())) {
-        if (handle_ == nullptr)
+        if (handle_ == nullptr) {
             throw std::runtime_error(std::string("cannot load ") + dll);
+        }
     }
     ~SimLibrary() { FreeLibrary(handle_); }
     SimLibrary(const SimLibrary&) = delete;
@@ -22,8 +23,9 @@ public:
 
     template <typename Fn> Fn Bind(const char* name) const {
         FARPROC proc = GetProcAddress(handle_, name);
-        if (proc == nullptr)
+        if (proc == nullptr) {
             throw std::runtime_error(std::string("no export ") + name);
+        }
         return reinterpret_cast<Fn>(reinterpret_cast<void*>(proc));
     }
 

@@ -14,30 +14,30 @@ namespace {
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.users = {{"John Smith", 1001, "SmithJ"}, {"Ann Lee", 1002, "LeeA", 0}};
-        world.slots = {{1001, 7, FourCC("sdig"), "SD slot"},
-                       {1001, 9, FourCC("mmcd"), ""},
-                       {1002, 1, FourCC("sdig"), "Other"}};
-        world.Save();
-        world.Activate();
-        library = std::make_unique<SimLibrary>("userdata.dll");
+        world_.users = {{"John Smith", 1001, "SmithJ"}, {"Ann Lee", 1002, "LeeA", 0}};
+        world_.slots = {{1001, 7, FourCC("sdig"), "SD slot"},
+                        {1001, 9, FourCC("mmcd"), ""},
+                        {1002, 1, FourCC("sdig"), "Other"}};
+        world_.Save();
+        world_.Activate();
+        library_ = std::make_unique<SimLibrary>("userdata.dll");
     }
 
-    World world;
-    std::unique_ptr<SimLibrary> library;
+    World world_;
+    std::unique_ptr<SimLibrary> library_;
 };
 
 TEST_F(UserDataTest, ListsUsersWithTheirIdsAndFolders) {
-    EXPECT_EQ(library->Bind<desktop::UmGetUserCountFn>("UmGetUserCount")(), 2);
+    EXPECT_EQ(library_->Bind<desktop::UmGetUserCountFn>("UmGetUserCount")(), 2);
 
-    const auto getId = library->Bind<desktop::UmGetUserIDFn>("UmGetUserID");
+    const auto getId = library_->Bind<desktop::UmGetUserIDFn>("UmGetUserID");
     uint32_t id = 0;
     EXPECT_EQ(getId(1, &id), 0);
     EXPECT_EQ(id, 1002u);
     EXPECT_EQ(getId(2, &id), um::kBadIndex);
     EXPECT_EQ(getId(0, nullptr), um::kBadArgument);
 
-    const auto getDirectory = library->Bind<desktop::UmGetUserDirectoryFn>("UmGetUserDirectory");
+    const auto getDirectory = library_->Bind<desktop::UmGetUserDirectoryFn>("UmGetUserDirectory");
     char buffer[8];
     std::memset(buffer, 'x', sizeof buffer);
     int16_t size = 7; // "SmithJ" and its zero fit exactly
@@ -55,7 +55,8 @@ TEST_F(UserDataTest, ListsUsersWithTheirIdsAndFolders) {
 }
 
 TEST_F(UserDataTest, ReportsEachUsersSlots) {
-    const auto version = library->Bind<desktop::UmSlotGetExpMgrVersionFn>("UmSlotGetExpMgrVersion");
+    const auto version =
+        library_->Bind<desktop::UmSlotGetExpMgrVersionFn>("UmSlotGetExpMgrVersion");
     uint32_t v = 99;
     EXPECT_EQ(version(1002, &v), 0);
     EXPECT_EQ(v, 0u);
@@ -63,10 +64,10 @@ TEST_F(UserDataTest, ReportsEachUsersSlots) {
     EXPECT_EQ(v, 1u);
 
     uint16_t count = 0;
-    EXPECT_EQ(library->Bind<desktop::UmSlotGetSlotCountFn>("UmSlotGetSlotCount")(1001, &count), 0);
+    EXPECT_EQ(library_->Bind<desktop::UmSlotGetSlotCountFn>("UmSlotGetSlotCount")(1001, &count), 0);
     EXPECT_EQ(count, 2);
 
-    const auto info = library->Bind<desktop::UmSlotGetInfoFn>("UmSlotGetInfo");
+    const auto info = library_->Bind<desktop::UmSlotGetInfoFn>("UmSlotGetInfo");
     uint32_t refs[3] = {0, 0, 0xEEEE};
     count = 2;
     EXPECT_EQ(info(1001, refs, &count), 0);
@@ -83,12 +84,12 @@ TEST_F(UserDataTest, ReportsEachUsersSlots) {
     EXPECT_EQ(oneRef[1], 0xEEEEu);
 
     uint32_t type = 0;
-    const auto mediaType = library->Bind<desktop::UmSlotGetMediaTypeFn>("UmSlotGetMediaType");
+    const auto mediaType = library_->Bind<desktop::UmSlotGetMediaTypeFn>("UmSlotGetMediaType");
     EXPECT_EQ(mediaType(1001, 9, &type), 0);
     EXPECT_EQ(type, FourCC("mmcd"));
     EXPECT_EQ(mediaType(1001, 1, &type), um::kNoSlot); // slot 1 belongs to the other user
 
-    const auto name = library->Bind<desktop::UmSlotGetDisplayNameFn>("UmSlotGetDisplayName");
+    const auto name = library_->Bind<desktop::UmSlotGetDisplayNameFn>("UmSlotGetDisplayName");
     char buffer[256] = {};
     uint32_t size = 255;
     EXPECT_EQ(name(1001, 7, buffer, &size), 0);

@@ -135,8 +135,9 @@ TEST(WorldFile, PalmsimWorldMayBeAUnixPath) {
     using UnixNameFn = char*(CDECL*)(const WCHAR*);
     const auto unixName = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (unixName == nullptr)
+    if (unixName == nullptr) {
         GTEST_SKIP() << "not running under Wine";
+    }
     World world;
     world.users = {{"A", 1, "a"}};
     world.Save();

@@ -16,13 +16,14 @@ public:
     FindHandle(const std::string& pattern, WIN32_FIND_DATAA& data)
         : handle_(FindFirstFileA(pattern.c_str(), &data)) {}
     ~FindHandle() {
-        if (valid())
+        if (Valid()) {
             FindClose(handle_);
+        }
     }
     FindHandle(const FindHandle&) = delete;
     FindHandle& operator=(const FindHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
 
 private:
     HANDLE handle_;
@@ -32,35 +33,41 @@ private:
 template <typename Visit> void ForEachEntry(const std::string& folder, Visit visit) {
     WIN32_FIND_DATAA data;
     const FindHandle find(JoinPath(folder, "*"), data);
-    if (!find.valid())
+    if (!find.Valid()) {
         return;
+    }
     do {
         const std::string name = data.cFileName;
-        if (name != "." && name != "..")
+        if (name != "." && name != "..") {
             visit(name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
-    } while (FindNextFileA(find.get(), &data));
+        }
+    } while (FindNextFileA(find.Get(), &data));
 }
 
 void CollectFiles(const std::string& folder, const std::string& prefix,
                   std::vector<std::string>& files) {
     ForEachEntry(folder, [&](const std::string& name, bool isDirectory) {
-        if (isDirectory)
+        if (isDirectory) {
             CollectFiles(JoinPath(folder, name), prefix + name + "/", files);
-        else
+        } else {
             files.push_back(prefix + name);
+        }
     });
 }
 
 } // namespace
 
 void MakeFolders(const std::string& folder) {
-    if (folder.empty() || IsDirectory(folder))
+    if (folder.empty() || IsDirectory(folder)) {
         return;
+    }
     const size_t slash = folder.find_last_of("\\/");
-    if (slash != std::string::npos && slash > 0 && folder[slash - 1] != ':')
+    if (slash != std::string::npos && slash > 0 && folder[slash - 1] != ':') {
         MakeFolders(folder.substr(0, slash));
-    if (!CreateDirectoryA(folder.c_str(), nullptr) && !IsDirectory(folder))
+    }
+    if (!CreateDirectoryA(folder.c_str(), nullptr) && !IsDirectory(folder)) {
         throw std::runtime_error("cannot create folder " + folder);
+    }
 }
 
 void RemoveTree(const std::string& folder) {

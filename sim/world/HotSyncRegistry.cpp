@@ -17,13 +17,14 @@ class RegistryKey {
 public:
     RegistryKey() = default;
     ~RegistryKey() {
-        if (key_ != nullptr)
+        if (key_ != nullptr) {
             RegCloseKey(key_);
+        }
     }
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
-    HKEY* out() { return &key_; }
-    HKEY get() const { return key_; }
+    HKEY* Out() { return &key_; }
+    HKEY Get() const { return key_; }
 
 private:
     HKEY key_ = nullptr;
@@ -42,19 +43,22 @@ std::string LibraryPath(std::string_view dll) {
 void PointHotSyncPathAtSim() {
     RegistryKey key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kCoreKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_SET_VALUE, nullptr, key.out(), nullptr) != ERROR_SUCCESS)
+                        KEY_SET_VALUE, nullptr, key.Out(), nullptr) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot create the Palm desktop's Core key");
+    }
     const std::string program = JoinPath(SimFolder(), "HotSync.exe");
-    if (RegSetValueExA(key.get(), "HotSyncPath", 0, REG_SZ,
+    if (RegSetValueExA(key.Get(), "HotSyncPath", 0, REG_SZ,
                        reinterpret_cast<const BYTE*>(program.c_str()),
-                       DWORD(program.size() + 1)) != ERROR_SUCCESS)
+                       DWORD(program.size() + 1)) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot set HotSyncPath");
+    }
 }
 
 void RemoveHotSyncPathKey() {
     const LSTATUS status = RegDeleteKeyA(HKEY_CURRENT_USER, kCoreKey);
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
         throw std::runtime_error("cannot delete the Palm desktop's Core key");
+    }
 }
 
 } // namespace palmsim

@@ -21,16 +21,19 @@ std::string FreshTemporaryFolder() {
     static std::atomic<unsigned> counter{0};
     char temp[MAX_PATH + 1];
     const DWORD length = GetTempPathA(sizeof temp, temp);
-    if (length == 0 || length > MAX_PATH)
+    if (length == 0 || length > MAX_PATH) {
         throw std::runtime_error("no temporary folder");
+    }
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::string folder =
             JoinPath(temp, "palmsim-" + std::to_string(GetCurrentProcessId()) + "-" +
                                std::to_string(GetTickCount()) + "-" + std::to_string(counter++));
-        if (CreateDirectoryA(folder.c_str(), nullptr))
+        if (CreateDirectoryA(folder.c_str(), nullptr)) {
             return folder;
-        if (GetLastError() != ERROR_ALREADY_EXISTS)
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
             throw std::runtime_error("cannot create " + folder);
+        }
     }
     throw std::runtime_error("no free temporary world folder");
 }
@@ -51,8 +54,9 @@ WorldContext ContextOf(const World& world) {
 
 const Volume& VolumeOf(const WorldContext& context, uint16_t ref) {
     const Volume* volume = context.FindVolume(ref);
-    if (volume == nullptr)
+    if (volume == nullptr) {
         throw std::runtime_error("the world has no volume " + std::to_string(ref));
+    }
     return *volume;
 }
 
@@ -65,8 +69,9 @@ World::World(std::string folder) : folder_(WindowsPath(folder)) {
 }
 
 World::~World() {
-    if (removeAtEnd_ && !keep_ && !EnvironmentValue("PALMSIM_KEEP"))
+    if (removeAtEnd_ && !keep_ && !EnvironmentValue("PALMSIM_KEEP")) {
         RemoveTree(folder_);
+    }
 }
 
 std::string World::Path(std::string_view name) const {
@@ -77,21 +82,25 @@ void World::Save() const {
     const WorldContext context = ContextOf(*this);
     WriteWholeFile(Path(kWorldFile), FormatWorldFile(context.description));
     MakeFolders(context.CoreFolder());
-    for (const User& user : users)
-        if (!user.directory.empty())
+    for (const User& user : users) {
+        if (!user.directory.empty()) {
             MakeFolders(JoinPath(context.CoreFolder(), user.directory));
+        }
+    }
     for (const Volume& volume : volumes) {
         const std::string root = context.VolumeFolder(volume);
         MakeFolders(root);
-        for (const std::string& directory : volume.directories)
+        for (const std::string& directory : volume.directories) {
             MakeFolders(HostPath(volume.ref, directory));
+        }
     }
 }
 
 void World::Load() {
     const std::optional<std::string> text = ReadWholeFile(Path(kWorldFile));
-    if (!text)
+    if (!text) {
         throw std::runtime_error("no world file in " + folder_);
+    }
     WorldDescription description = ParseWorldFile(*text);
     corePath = std::move(description.corePath);
     users = std::move(description.users);
@@ -103,8 +112,9 @@ void World::Load() {
 }
 
 void World::Activate() const {
-    if (!SetEnvironmentVariableA(kWorldVariable, folder_.c_str()))
+    if (!SetEnvironmentVariableA(kWorldVariable, folder_.c_str())) {
         throw std::runtime_error("cannot set PALMSIM_WORLD");
+    }
 }
 
 std::string World::CoreFolder() const {
@@ -114,8 +124,9 @@ std::string World::CoreFolder() const {
 std::string World::UserFolder(uint32_t userId) const {
     const WorldContext context = ContextOf(*this);
     const User* user = context.FindUser(userId);
-    if (user == nullptr)
+    if (user == nullptr) {
         throw std::runtime_error("the world has no user " + std::to_string(userId));
+    }
     return JoinPath(context.CoreFolder(), user->directory);
 }
 
@@ -126,15 +137,17 @@ std::string World::VolumeFolder(uint16_t ref) const {
 
 std::string World::HostPath(uint16_t ref, std::string_view cardPath) const {
     const std::optional<std::vector<std::string>> components = CardPathComponents(cardPath);
-    if (!components)
+    if (!components) {
         throw std::runtime_error("bad card path " + std::string(cardPath));
+    }
     return HostPathOf(VolumeFolder(ref), *components);
 }
 
 std::vector<std::string> World::VolumeFiles(uint16_t ref) const {
     std::vector<std::string> files = ListFiles(VolumeFolder(ref));
-    for (std::string& file : files)
+    for (std::string& file : files) {
         file.insert(0, "/");
+    }
     std::sort(files.begin(), files.end());
     return files;
 }

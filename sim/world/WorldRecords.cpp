@@ -22,8 +22,9 @@ std::vector<std::string> LinesOf(const std::string& path) {
     while (!rest.empty()) {
         const size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+        }
         lines.emplace_back(line);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
@@ -31,8 +32,9 @@ std::vector<std::string> LinesOf(const std::string& path) {
 }
 
 void DeleteIfPresent(const std::string& path) {
-    if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+    if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         throw std::runtime_error("cannot delete " + path);
+    }
 }
 
 } // namespace
@@ -47,20 +49,24 @@ std::vector<Registration> World::Registrations() const {
 }
 
 std::optional<Registration> World::FindRegistration(std::string_view creator) const {
-    for (Registration& entry : Registrations())
-        if (entry.creator == creator)
+    for (Registration& entry : Registrations()) {
+        if (entry.creator == creator) {
             return std::move(entry);
+        }
+    }
     return std::nullopt;
 }
 
 std::vector<JournalEntry> World::Journal() const {
     std::vector<JournalEntry> entries;
     for (const std::string& line : LinesOf(Path(kJournalFile))) {
-        if (line.empty())
+        if (line.empty()) {
             continue;
+        }
         std::optional<JournalEntry> entry = ParseJournalLine(line);
-        if (!entry)
+        if (!entry) {
             throw std::runtime_error("journal line does not parse: " + line);
+        }
         entries.push_back(std::move(*entry));
     }
     return entries;
@@ -68,17 +74,21 @@ std::vector<JournalEntry> World::Journal() const {
 
 std::vector<JournalEntry> World::Calls(std::string_view function) const {
     std::vector<JournalEntry> calls;
-    for (JournalEntry& entry : Journal())
-        if (entry.function == function)
+    for (JournalEntry& entry : Journal()) {
+        if (entry.function == function) {
             calls.push_back(std::move(entry));
+        }
+    }
     return calls;
 }
 
 std::vector<std::string> World::CallNames() const {
     std::vector<std::string> names;
-    for (JournalEntry& entry : Journal())
-        if (entry.function != "Load" && entry.function != "Unload")
+    for (JournalEntry& entry : Journal()) {
+        if (entry.function != "Load" && entry.function != "Unload") {
             names.push_back(std::move(entry.function));
+        }
+    }
     return names;
 }
 
@@ -89,8 +99,9 @@ void World::ClearJournal() const {
 std::vector<LogLine> World::LogLines() const {
     std::vector<LogLine> lines;
     for (const std::string& line : LinesOf(Path(kLogFile))) {
-        if (line.empty())
+        if (line.empty()) {
             continue;
+        }
         const size_t first = line.find('\t');
         const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
         const std::optional<int64_t> activity =
@@ -98,8 +109,9 @@ std::vector<LogLine> World::LogLines() const {
         const std::optional<int64_t> flag =
             second == std::string::npos ? std::nullopt
                                         : ParseInteger(line.substr(first + 1, second - first - 1));
-        if (!activity || !flag)
+        if (!activity || !flag) {
             throw std::runtime_error("log line does not parse: " + line);
+        }
         lines.push_back(LogLine{int32_t(*activity), int32_t(*flag), line.substr(second + 1)});
     }
     return lines;

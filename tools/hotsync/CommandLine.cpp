@@ -12,7 +12,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         const std::string word = argv[i];
         if (word == "--world" || word == "--dll") {
             if (i + 1 >= argc) {
-                throw HostError(kExitUsage, word + " needs a value");
+                throw HostError(ExitStatus::Usage, word + " needs a value");
             }
             (word == "--world" ? line.world : line.dll) = argv[++i];
         } else if (line.command.empty()) {
@@ -42,7 +42,7 @@ std::optional<uint32_t> ParseNumber(const std::string& text) {
 
 std::string Words::Take(const char* what) {
     if (Empty()) {
-        throw HostError(kExitUsage, std::string("missing ") + what);
+        throw HostError(ExitStatus::Usage, std::string("missing ") + what);
     }
     return words_[next_++];
 }
@@ -51,14 +51,15 @@ uint32_t Words::TakeNumber(const char* what) {
     const std::string word = Take(what);
     const std::optional<uint32_t> number = ParseNumber(word);
     if (!number) {
-        throw HostError(kExitUsage, std::string(what) + " must be a number, not \"" + word + "\"");
+        throw HostError(ExitStatus::Usage,
+                        std::string(what) + " must be a number, not \"" + word + "\"");
     }
     return *number;
 }
 
 void Words::ExpectEnd() const {
     if (!Empty()) {
-        throw HostError(kExitUsage, "unexpected \"" + Peek() + "\"");
+        throw HostError(ExitStatus::Usage, "unexpected \"" + Peek() + "\"");
     }
 }
 

@@ -17,7 +17,7 @@ struct CommandLine {
 };
 
 // Picks --world and --dll out wherever they stand; the first other word is the command.
-// Throws HostError(kExitUsage) for an option without its value.
+// Throws HostError(ExitStatus::Usage) for an option without its value.
 CommandLine ParseCommandLine(int argc, char** argv);
 
 // The command's own words, consumed from the front.

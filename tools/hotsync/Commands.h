@@ -3,18 +3,20 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "HostError.h"
 
 namespace hotsync {
 
-int RunWorld(const CommandLine& line);      // world new DIR [...] | world show
-int RunSettings(const CommandLine& line);   // settings USER [--directory D] [--media-type T] ...
-int RunQueue(const CommandLine& line);      // queue USER FILE...
-int RunSync(const CommandLine& line);       // sync USER
-int RunConfigure(const CommandLine& line);  // configure USER [--preference]
-int RunInfo(const CommandLine& line);       // info
-int RunRegister(const CommandLine& line);   // register
-int RunUnregister(const CommandLine& line); // unregister
-int RunLog(const CommandLine& line);        // log
-int RunCard(const CommandLine& line);       // card
+ExitStatus RunWorld(const CommandLine& line); // world new DIR [...] | world show
+ExitStatus
+RunSettings(const CommandLine& line);         // settings USER [--directory D] [--media-type T] ...
+ExitStatus RunQueue(const CommandLine& line); // queue USER FILE...
+ExitStatus RunSync(const CommandLine& line);  // sync USER
+ExitStatus RunConfigure(const CommandLine& line);  // configure USER [--preference]
+ExitStatus RunInfo(const CommandLine& line);       // info
+ExitStatus RunRegister(const CommandLine& line);   // register
+ExitStatus RunUnregister(const CommandLine& line); // unregister
+ExitStatus RunLog(const CommandLine& line);        // log
+ExitStatus RunCard(const CommandLine& line);       // card
 
 } // namespace hotsync

@@ -7,7 +7,7 @@ namespace hotsync {
 ConduitLibrary::ConduitLibrary(const std::string& path) : path_(path) {
     module_ = LoadLibraryA(path.c_str());
     if (module_ == nullptr) {
-        throw HostError(kExitLibrary,
+        throw HostError(ExitStatus::Library,
                         path + " failed to load (Windows error " + std::to_string(GetLastError()) +
                             "): it is not a 32-bit DLL, or its start-up refused to load");
     }
@@ -35,7 +35,7 @@ ConduitLibrary::~ConduitLibrary() {
 template <typename Fn> void ConduitLibrary::Bind(Fn& function, const char* name) {
     function = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
     if (function == nullptr) {
-        throw HostError(kExitLibrary, path_ + " does not export " + name);
+        throw HostError(ExitStatus::Library, path_ + " does not export " + name);
     }
 }
 

@@ -28,8 +28,8 @@ using OpenConduitFn = int32_t(__cdecl*)(ProgressCallback progress, TpfgSyncPrope
 
 class ConduitLibrary {
 public:
-    // Loads the library and binds every export. Throws HostError(kExitLibrary) when it does not
-    // load (not a DLL, or its start-up refused) or when an export is missing.
+    // Loads the library and binds every export. Throws HostError(ExitStatus::Library) when it does
+    // not load (not a DLL, or its start-up refused) or when an export is missing.
     explicit ConduitLibrary(const std::string& path);
     ~ConduitLibrary();
     ConduitLibrary(const ConduitLibrary&) = delete;

@@ -16,8 +16,8 @@ void CheckSimulatedLibraries() {
     for (const char* library : kSimulatedLibraries) {
         const std::string path = palmsim::LibraryPath(library);
         if (!FileExists(path)) {
-            throw HostError(kExitLibrary, "the simulated desktop library " + path +
-                                              " is missing (build the target palmsim)");
+            throw HostError(ExitStatus::Library, "the simulated desktop library " + path +
+                                                     " is missing (build the target palmsim)");
         }
     }
 }
@@ -34,8 +34,9 @@ std::string ConduitLibraryPath(const CommandLine& line) {
 ConduitSession::ConduitSession(const CommandLine& line, const palmsim::World& world) {
     const std::string path = ConduitLibraryPath(line);
     if (!FileExists(path)) {
-        throw HostError(kExitLibrary, "no conduit library at " + path +
-                                          " (build the target Slatefeed, or give --dll PATH)");
+        throw HostError(ExitStatus::Library,
+                        "no conduit library at " + path +
+                            " (build the target Slatefeed, or give --dll PATH)");
     }
     CheckSimulatedLibraries();
     world.Activate();

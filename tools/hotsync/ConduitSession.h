@@ -14,8 +14,8 @@ namespace hotsync {
 
 class ConduitSession {
 public:
-    // Throws HostError(kExitLibrary) when the simulated libraries or the conduit are missing or
-    // the conduit does not load.
+    // Throws HostError(ExitStatus::Library) when the simulated libraries or the conduit are missing
+    // or the conduit does not load.
     ConduitSession(const CommandLine& line, const palmsim::World& world);
 
     ConduitLibrary& Conduit() { return *conduit_; }

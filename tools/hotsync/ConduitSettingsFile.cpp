@@ -56,16 +56,16 @@ bool ConduitSettingsFile::Exists() const {
 
 void ConduitSettingsFile::CreateFolder() const {
     if (!CreateFolders(folder_)) {
-        throw HostError(kExitHostFailed, "cannot create the conduit folder " + folder_);
+        throw HostError(ExitStatus::HostFailed, "cannot create the conduit folder " + folder_);
     }
 }
 
 void ConduitSettingsFile::Write(const char* section, const std::string& key,
                                 const std::string& value) const {
     if (!WritePrivateProfileStringA(section, key.c_str(), value.c_str(), path_.c_str())) {
-        throw HostError(kExitHostFailed, "cannot write " + key + " into " + path_ +
-                                             " (Windows error " + std::to_string(GetLastError()) +
-                                             ")");
+        throw HostError(ExitStatus::HostFailed, "cannot write " + key + " into " + path_ +
+                                                    " (Windows error " +
+                                                    std::to_string(GetLastError()) + ")");
     }
 }
 
@@ -90,7 +90,7 @@ uint32_t ConduitSettingsFile::NextQueueNumber() const {
         return 1;
     }
     if (queue.back().number == UINT32_MAX) {
-        throw HostError(kExitHostFailed, "the queue in " + path_ + " has no number left");
+        throw HostError(ExitStatus::HostFailed, "the queue in " + path_ + " has no number left");
     }
     return queue.back().number + 1;
 }

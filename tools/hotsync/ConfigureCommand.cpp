@@ -19,8 +19,9 @@ namespace {
 
 void CopyText(char* field, size_t width, const std::string& text, const char* what) {
     if (text.size() >= width) {
-        throw HostError(kExitHostFailed, std::string(what) + " \"" + text + "\" is too long for " +
-                                             "its " + std::to_string(width) + "-byte field");
+        throw HostError(ExitStatus::HostFailed, std::string(what) + " \"" + text +
+                                                    "\" is too long for " + "its " +
+                                                    std::to_string(width) + "-byte field");
     }
     std::memcpy(field, text.c_str(), text.size() + 1);
 }
@@ -68,7 +69,7 @@ int32_t ConfigureWithPreference(ConduitLibrary& conduit, const palmsim::World& w
 
 } // namespace
 
-int RunConfigure(const CommandLine& line) {
+ExitStatus RunConfigure(const CommandLine& line) {
     Words words(line.words);
     const std::string userName = words.Take("the user (name or ID)");
     bool preference = false;
@@ -90,7 +91,7 @@ int RunConfigure(const CommandLine& line) {
     const ConduitSettingsFile settings(world->UserFolder(user.id));
     std::cout << "Settings file " << settings.Path() << ":\n";
     PrintSettingsFile(std::cout, settings);
-    return result == 0 ? kExitOk : kExitConduitFailed;
+    return result == 0 ? ExitStatus::Ok : ExitStatus::ConduitFailed;
 }
 
 } // namespace hotsync

@@ -27,7 +27,7 @@ std::string FullWindowsPath(const std::string& path) {
         const DWORD length =
             GetFullPathNameA(typed.c_str(), DWORD(full.size()), full.data(), nullptr);
         if (length == 0) {
-            throw HostError(kExitUsage, "not a usable path: " + path);
+            throw HostError(ExitStatus::Usage, "not a usable path: " + path);
         }
         if (length < full.size()) {
             return std::string(full.data(), length);
@@ -41,7 +41,7 @@ std::string ProgramFolder() {
     for (;;) {
         const DWORD length = GetModuleFileNameA(nullptr, name.data(), DWORD(name.size()));
         if (length == 0) {
-            throw HostError(kExitHostFailed, "cannot tell where this program lies");
+            throw HostError(ExitStatus::HostFailed, "cannot tell where this program lies");
         }
         if (length < name.size()) {
             const std::string file(name.data(), length);

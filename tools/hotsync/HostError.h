@@ -7,13 +7,13 @@
 namespace hotsync {
 
 // Exit statuses, so that scripts can tell a typing slip from a missing world or a broken DLL.
-enum ExitStatus : int {
-    kExitOk = 0,
-    kExitUsage = 1,   // the command line is wrong
-    kExitWorld = 2,   // no world, or no such user in it
-    kExitLibrary = 3, // Slatefeed.dll or the simulated desktop libraries are missing or broken
-    kExitConduitFailed = 4, // the conduit answered a failure code
-    kExitHostFailed = 5,    // this host could not do its own part (a file it could not write)
+enum class ExitStatus : int {
+    Ok = 0,
+    Usage = 1,         // the command line is wrong
+    World = 2,         // no world, or no such user in it
+    Library = 3,       // Slatefeed.dll or the simulated desktop libraries are missing or broken
+    ConduitFailed = 4, // the conduit answered a failure code
+    HostFailed = 5,    // this host could not do its own part (a file it could not write)
 };
 
 class HostError : public std::runtime_error {

@@ -32,7 +32,7 @@ void PrintNumberInfo(ConduitLibrary& conduit, int32_t type) {
 
 } // namespace
 
-int RunInfo(const CommandLine& line) {
+ExitStatus RunInfo(const CommandLine& line) {
     Words(line.words).ExpectEnd();
     const auto world = OpenWorld(SelectedWorldFolder(line));
     ConduitSession session(line, *world);
@@ -59,7 +59,7 @@ int RunInfo(const CommandLine& line) {
     PrintNumberInfo(conduit, 2);
 
     std::cout << "  DllCanUnloadNow     answered " << conduit.DllCanUnloadNow() << "\n";
-    return kExitOk;
+    return ExitStatus::Ok;
 }
 
 } // namespace hotsync

@@ -13,7 +13,7 @@
 
 namespace hotsync {
 
-int RunQueue(const CommandLine& line) {
+ExitStatus RunQueue(const CommandLine& line) {
     Words words(line.words);
     const std::string userName = words.Take("the user (name or ID)");
     std::vector<std::string> files;
@@ -21,7 +21,7 @@ int RunQueue(const CommandLine& line) {
         files.push_back(FullWindowsPath(words.Take("a file")));
     }
     if (files.empty()) {
-        throw HostError(kExitUsage, "missing the files to queue");
+        throw HostError(ExitStatus::Usage, "missing the files to queue");
     }
 
     const auto world = OpenWorld(SelectedWorldFolder(line));
@@ -38,7 +38,7 @@ int RunQueue(const CommandLine& line) {
         }
         std::cout << "\n";
     }
-    return kExitOk;
+    return ExitStatus::Ok;
 }
 
 } // namespace hotsync

@@ -10,18 +10,18 @@
 
 namespace hotsync {
 
-int RunLog(const CommandLine& line) {
+ExitStatus RunLog(const CommandLine& line) {
     Words(line.words).ExpectEnd();
     const auto world = OpenWorld(SelectedWorldFolder(line));
     std::cout << "HotSync log " << world->Path(palmsim::kLogFile) << ":\n";
     PrintLogLines(std::cout, world->LogLines());
-    return kExitOk;
+    return ExitStatus::Ok;
 }
 
-int RunCard(const CommandLine& line) {
+ExitStatus RunCard(const CommandLine& line) {
     Words(line.words).ExpectEnd();
     PrintCards(std::cout, *OpenWorld(SelectedWorldFolder(line)));
-    return kExitOk;
+    return ExitStatus::Ok;
 }
 
 } // namespace hotsync

@@ -27,7 +27,7 @@ void PrintConduitFolders(const palmsim::World& world) {
 
 } // namespace
 
-int RunRegister(const CommandLine& line) {
+ExitStatus RunRegister(const CommandLine& line) {
     Words(line.words).ExpectEnd();
     const auto world = OpenWorld(SelectedWorldFolder(line));
     ConduitSession session(line, *world);
@@ -35,10 +35,10 @@ int RunRegister(const CommandLine& line) {
     std::cout << "DllRegisterServer answered " << RegistrationResultLabel(result) << "\n";
     std::cout << "Conduit Manager's registrations:\n";
     PrintRegistrations(std::cout, *world);
-    return result == 0 ? kExitOk : kExitConduitFailed;
+    return result == 0 ? ExitStatus::Ok : ExitStatus::ConduitFailed;
 }
 
-int RunUnregister(const CommandLine& line) {
+ExitStatus RunUnregister(const CommandLine& line) {
     Words(line.words).ExpectEnd();
     const auto world = OpenWorld(SelectedWorldFolder(line));
     ConduitSession session(line, *world);
@@ -48,7 +48,7 @@ int RunUnregister(const CommandLine& line) {
     PrintRegistrations(std::cout, *world);
     std::cout << "Conduit folders:\n";
     PrintConduitFolders(*world);
-    return result == 0 ? kExitOk : kExitConduitFailed;
+    return result == 0 ? ExitStatus::Ok : ExitStatus::ConduitFailed;
 }
 
 } // namespace hotsync

@@ -17,29 +17,30 @@ std::string SelectedWorldFolder(const CommandLine& line) {
     const DWORD length =
         GetEnvironmentVariableA(palmsim::kWorldVariable, value.data(), DWORD(value.size()));
     if (length == 0 || length >= value.size()) {
-        throw HostError(kExitWorld, std::string("no world selected: give --world DIR or set ") +
-                                        palmsim::kWorldVariable +
-                                        " (make one with: hotsync world new DIR)");
+        throw HostError(ExitStatus::World,
+                        std::string("no world selected: give --world DIR or set ") +
+                            palmsim::kWorldVariable + " (make one with: hotsync world new DIR)");
     }
     return FullWindowsPath(std::string(value.data(), length));
 }
 
 std::unique_ptr<palmsim::World> OpenWorld(const std::string& folder) {
     if (!FolderExists(folder)) {
-        throw HostError(kExitWorld, "no world at " + folder +
-                                        ": the folder does not exist (make one with: hotsync "
-                                        "world new DIR)");
+        throw HostError(ExitStatus::World,
+                        "no world at " + folder +
+                            ": the folder does not exist (make one with: hotsync "
+                            "world new DIR)");
     }
     auto world = std::make_unique<palmsim::World>(folder);
     if (!FileExists(world->Path(palmsim::kWorldFile))) {
-        throw HostError(kExitWorld, "no world at " + folder + ": it holds no " +
-                                        palmsim::kWorldFile +
-                                        " (make one with: hotsync world new DIR)");
+        throw HostError(ExitStatus::World, "no world at " + folder + ": it holds no " +
+                                               palmsim::kWorldFile +
+                                               " (make one with: hotsync world new DIR)");
     }
     try {
         world->Load();
     } catch (const std::runtime_error& error) {
-        throw HostError(kExitWorld, world->Path(palmsim::kWorldFile) + ": " + error.what());
+        throw HostError(ExitStatus::World, world->Path(palmsim::kWorldFile) + ": " + error.what());
     }
     return world;
 }

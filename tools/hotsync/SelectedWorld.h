@@ -12,11 +12,12 @@
 
 namespace hotsync {
 
-// The full Windows path of the selected world folder. Throws HostError(kExitWorld) when neither
+// The full Windows path of the selected world folder. Throws HostError(ExitStatus::World) when
+// neither
 // --world nor PALMSIM_WORLD names one.
 std::string SelectedWorldFolder(const CommandLine& line);
 
-// The world in that folder, read from its world.ini. Throws HostError(kExitWorld) when the
+// The world in that folder, read from its world.ini. Throws HostError(ExitStatus::World) when the
 // folder or its world.ini is missing, or the file does not parse.
 std::unique_ptr<palmsim::World> OpenWorld(const std::string& folder);
 

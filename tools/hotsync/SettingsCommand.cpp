@@ -13,7 +13,7 @@
 
 namespace hotsync {
 
-int RunSettings(const CommandLine& line) {
+ExitStatus RunSettings(const CommandLine& line) {
     Words words(line.words);
     const std::string userName = words.Take("the user (name or ID)");
     std::string directory = "/Palm/Launcher";
@@ -27,15 +27,16 @@ int RunSettings(const CommandLine& line) {
             const std::string type = words.Take("the media type after --media-type");
             const std::optional<uint32_t> parsed = palmsim::ParseMediaType(type);
             if (!parsed) {
-                throw HostError(kExitUsage, "--media-type needs a four-character code such as "
-                                            "sdig, or a number, not \"" +
-                                                type + "\"");
+                throw HostError(ExitStatus::Usage,
+                                "--media-type needs a four-character code such as "
+                                "sdig, or a number, not \"" +
+                                    type + "\"");
             }
             mediaType = *parsed;
         } else if (option == "--enable" || option == "--disable") {
             enabled = option == "--enable";
         } else {
-            throw HostError(kExitUsage, "settings does not know \"" + option + "\"");
+            throw HostError(ExitStatus::Usage, "settings does not know \"" + option + "\"");
         }
     }
 
@@ -48,7 +49,7 @@ int RunSettings(const CommandLine& line) {
     settings.Write(kSetupSection, "Conduit_Enabled", enabled ? "1" : "0");
     std::cout << "Settings of " << UserLabel(user) << " in " << settings.Path() << ":\n";
     PrintSettingsFile(std::cout, settings);
-    return kExitOk;
+    return ExitStatus::Ok;
 }
 
 } // namespace hotsync

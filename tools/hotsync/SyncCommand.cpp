@@ -27,8 +27,9 @@ void __cdecl ShowProgress(const char* text) {
 TpfgSyncProperties SyncPropertiesFor(const palmsim::World& world, const palmsim::User& user) {
     const std::string path = world.UserFolder(user.id) + "\\";
     if (path.size() >= kPathWidth) {
-        throw HostError(kExitHostFailed, "the user folder " + path + " is too long for the " +
-                                             std::to_string(kPathWidth) + "-byte path field");
+        throw HostError(ExitStatus::HostFailed,
+                        "the user folder " + path + " is too long for the " +
+                            std::to_string(kPathWidth) + "-byte path field");
     }
     TpfgSyncProperties props{};
     props.SyncAction = kActionSynchronize;
@@ -40,7 +41,7 @@ TpfgSyncProperties SyncPropertiesFor(const palmsim::World& world, const palmsim:
 
 } // namespace
 
-int RunSync(const CommandLine& line) {
+ExitStatus RunSync(const CommandLine& line) {
     Words words(line.words);
     const std::string userName = words.Take("the user (name or ID)");
     words.ExpectEnd();
@@ -67,7 +68,7 @@ int RunSync(const CommandLine& line) {
                                  log.begin() + std::min(logLinesBefore, log.size()), log.end()));
     std::cout << "Still queued:\n";
     PrintQueue(std::cout, ConduitSettingsFile(world->UserFolder(user.id)));
-    return result == 0 ? kExitOk : kExitConduitFailed;
+    return result == 0 ? ExitStatus::Ok : ExitStatus::ConduitFailed;
 }
 
 } // namespace hotsync

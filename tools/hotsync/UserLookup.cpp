@@ -18,7 +18,7 @@ const palmsim::User& FindUser(const palmsim::World& world, const std::string& na
     for (const palmsim::User& user : world.users) {
         known += (known.empty() ? "" : ", ") + UserLabel(user);
     }
-    throw HostError(kExitWorld,
+    throw HostError(ExitStatus::World,
                     "no user \"" + nameOrId + "\" in the world at " + world.Folder() +
                         (known.empty() ? " (it has no users)" : "; its users: " + known));
 }

@@ -7,8 +7,8 @@
 
 namespace hotsync {
 
-// The user whose name (ignoring case) or decimal ID is nameOrId. Throws HostError(kExitWorld)
-// listing the world's users when there is none.
+// The user whose name (ignoring case) or decimal ID is nameOrId. Throws
+// HostError(ExitStatus::World) listing the world's users when there is none.
 const palmsim::User& FindUser(const palmsim::World& world, const std::string& nameOrId);
 
 // "John Smith (ID 1001)".

@@ -34,13 +34,13 @@ void AddSlots(palmsim::World& world) {
     }
 }
 
-int NewWorld(Words words) {
+ExitStatus NewWorld(Words words) {
     const std::string folder = FullWindowsPath(words.Take("the world folder"));
     if (FileExists(JoinPath(folder, palmsim::kWorldFile))) {
-        throw HostError(kExitWorld, folder + " already holds a world; remove it first");
+        throw HostError(ExitStatus::World, folder + " already holds a world; remove it first");
     }
     if (!CreateFolders(folder)) {
-        throw HostError(kExitHostFailed, "cannot create " + folder);
+        throw HostError(ExitStatus::HostFailed, "cannot create " + folder);
     }
     palmsim::World world(folder);
     while (!words.Empty()) {
@@ -57,13 +57,14 @@ int NewWorld(Words words) {
             const std::string type = words.Take("the media type after --volume");
             const std::optional<uint32_t> mediaType = palmsim::ParseMediaType(type);
             if (!mediaType) {
-                throw HostError(kExitUsage, "--volume needs a four-character media type such "
-                                            "as mstk, or a number, not \"" +
-                                                type + "\"");
+                throw HostError(ExitStatus::Usage,
+                                "--volume needs a four-character media type such "
+                                "as mstk, or a number, not \"" +
+                                    type + "\"");
             }
             AddVolume(world, *mediaType);
         } else {
-            throw HostError(kExitUsage, "world new does not know \"" + option + "\"");
+            throw HostError(ExitStatus::Usage, "world new does not know \"" + option + "\"");
         }
     }
     if (world.users.empty()) {
@@ -76,12 +77,12 @@ int NewWorld(Words words) {
     world.Save();
     std::cout << "Created a simulated Palm desktop.\n";
     PrintWorld(std::cout, world);
-    return kExitOk;
+    return ExitStatus::Ok;
 }
 
 } // namespace
 
-int RunWorld(const CommandLine& line) {
+ExitStatus RunWorld(const CommandLine& line) {
     Words words(line.words);
     const std::string action = words.Take("world new DIR or world show");
     if (action == "new") {
@@ -90,9 +91,9 @@ int RunWorld(const CommandLine& line) {
     if (action == "show") {
         words.ExpectEnd();
         PrintWorld(std::cout, *OpenWorld(SelectedWorldFolder(line)));
-        return kExitOk;
+        return ExitStatus::Ok;
     }
-    throw HostError(kExitUsage, "world knows new and show, not \"" + action + "\"");
+    throw HostError(ExitStatus::Usage, "world knows new and show, not \"" + action + "\"");
 }
 
 } // namespace hotsync

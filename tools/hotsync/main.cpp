@@ -13,7 +13,7 @@ namespace {
 
 struct Command {
     std::string_view name;
-    int (*run)(const hotsync::CommandLine&);
+    hotsync::ExitStatus (*run)(const hotsync::CommandLine&);
 };
 
 constexpr Command kCommands[] = {
@@ -57,18 +57,18 @@ Exit status: 0 done, 1 command line, 2 no world or user, 3 conduit or simulated 
 missing or not loading, 4 the conduit answered a failure, 5 the host failed.
 )";
 
-int Run(int argc, char** argv) {
+hotsync::ExitStatus Run(int argc, char** argv) {
     const hotsync::CommandLine line = hotsync::ParseCommandLine(argc, argv);
     if (line.command.empty() || line.command == "help" || line.command == "--help") {
         std::cout << kUsage;
-        return line.command.empty() ? hotsync::kExitUsage : hotsync::kExitOk;
+        return line.command.empty() ? hotsync::ExitStatus::Usage : hotsync::ExitStatus::Ok;
     }
     for (const Command& command : kCommands) {
         if (command.name == line.command) {
             return command.run(line);
         }
     }
-    throw hotsync::HostError(hotsync::kExitUsage,
+    throw hotsync::HostError(hotsync::ExitStatus::Usage,
                              "no command \"" + line.command + "\" (hotsync help lists them)");
 }
 
@@ -79,14 +79,14 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     try {
-        return Run(argc, argv);
+        return int(Run(argc, argv));
     } catch (const hotsync::HostError& error) {
         std::cout << std::flush;
         std::cerr << "hotsync: " << error.what() << "\n";
-        return error.Status();
+        return int(error.Status());
     } catch (const std::exception& error) {
         std::cout << std::flush;
         std::cerr << "hotsync: " << error.what() << "\n";
-        return hotsync::kExitHostFailed;
+        return int(hotsync::ExitStatus::HostFailed);
     }
 }

@@ -23,8 +23,9 @@ constexpr LibraryCodes kCodes{cm::kWorldInvalid, cm::kStoreFailed};
 class RegistrationStore {
 public:
     explicit RegistrationStore(const WorldContext& world) : path_(world.Path(kRegistrationsFile)) {
-        if (std::optional<std::string> text = ReadWholeFile(path_))
+        if (std::optional<std::string> text = ReadWholeFile(path_)) {
             entries_ = ParseRegistrations(*text);
+        }
     }
 
     Registration* Find(std::string_view creator) {
@@ -53,8 +54,9 @@ private:
 
 // 0 when the creator ID is usable, else the code to answer.
 int32_t CheckCreator(const char* creator) {
-    if (creator == nullptr)
+    if (creator == nullptr) {
         return cm::kBadArgument;
+    }
     return std::strlen(creator) == 4 ? 0 : cm::kBadCreator;
 }
 
@@ -64,14 +66,17 @@ int32_t SetText(const char* function, const char* creator, const char* value,
     SimulatedCall call(function, kCodes);
     call.Text(creator).Text(value);
     return call.Run([&](const WorldContext& world) {
-        if (const int32_t bad = CheckCreator(creator))
+        if (const int32_t bad = CheckCreator(creator)) {
             return bad;
-        if (value == nullptr)
+        }
+        if (value == nullptr) {
             return cm::kBadArgument;
+        }
         RegistrationStore store(world);
         Registration* entry = store.Find(creator);
-        if (entry == nullptr)
+        if (entry == nullptr) {
             return cm::kNoEntry;
+        }
         entry->*field = value;
         return store.Save();
     });
@@ -85,11 +90,13 @@ int32_t __stdcall CmInstallCreator(const char* creator, int32_t type) {
     SimulatedCall call("CmInstallCreator", kCodes);
     call.Text(creator).Number(type);
     return call.Run([&](const WorldContext& world) {
-        if (const int32_t bad = CheckCreator(creator))
+        if (const int32_t bad = CheckCreator(creator)) {
             return bad;
+        }
         RegistrationStore store(world);
-        if (store.Find(creator) != nullptr)
+        if (store.Find(creator) != nullptr) {
             return cm::kEntryExists;
+        }
         Registration entry;
         entry.creator = creator;
         entry.type = type;
@@ -126,12 +133,14 @@ int32_t __stdcall CmSetCreatorPriority(const char* creator, int32_t priority) {
     SimulatedCall call("CmSetCreatorPriority", kCodes);
     call.Text(creator).Number(priority);
     return call.Run([&](const WorldContext& world) {
-        if (const int32_t bad = CheckCreator(creator))
+        if (const int32_t bad = CheckCreator(creator)) {
             return bad;
+        }
         RegistrationStore store(world);
         Registration* entry = store.Find(creator);
-        if (entry == nullptr)
+        if (entry == nullptr) {
             return cm::kNoEntry;
+        }
         entry->priority = priority;
         return store.Save();
     });
@@ -141,11 +150,13 @@ int32_t __stdcall CmGetCorePath(char* buffer, int32_t* size) {
     SimulatedCall call("CmGetCorePath", kCodes);
     call.Out(buffer).InOut(size, size ? *size : 0);
     return call.Run([&](const WorldContext& world) {
-        if (buffer == nullptr || size == nullptr || *size < 1)
+        if (buffer == nullptr || size == nullptr || *size < 1) {
             return cm::kBadArgument;
+        }
         const std::string core = world.CoreFolder();
-        if (!WriteText(core, buffer, *size))
+        if (!WriteText(core, buffer, *size)) {
             return cm::kBufferTooSmall;
+        }
         *size = int32_t(core.size());
         call.OutputText("text", core);
         call.OutputNumber("size", *size);
@@ -157,18 +168,23 @@ int32_t __stdcall CmGetCreatorDirectory(const char* creator, char* buffer, int32
     SimulatedCall call("CmGetCreatorDirectory", kCodes);
     call.Text(creator).Out(buffer).InOut(size, size ? *size : 0);
     return call.Run([&](const WorldContext& world) {
-        if (const int32_t bad = CheckCreator(creator))
+        if (const int32_t bad = CheckCreator(creator)) {
             return bad;
-        if (buffer == nullptr || size == nullptr || *size < 1)
+        }
+        if (buffer == nullptr || size == nullptr || *size < 1) {
             return cm::kBadArgument;
+        }
         RegistrationStore store(world);
         const Registration* entry = store.Find(creator);
-        if (entry == nullptr)
+        if (entry == nullptr) {
             return cm::kNoEntry;
-        if (!entry->directory)
+        }
+        if (!entry->directory) {
             return cm::kNoValue;
-        if (!WriteText(*entry->directory, buffer, *size))
+        }
+        if (!WriteText(*entry->directory, buffer, *size)) {
             return cm::kBufferTooSmall;
+        }
         *size = int32_t(entry->directory->size());
         call.OutputText("text", *entry->directory);
         call.OutputNumber("size", *size);
@@ -180,14 +196,16 @@ int32_t __stdcall CmRemoveConduitByCreatorID(const char* creator) {
     SimulatedCall call("CmRemoveConduitByCreatorID", kCodes);
     call.Text(creator);
     return call.Run([&](const WorldContext& world) {
-        if (const int32_t bad = CheckCreator(creator))
+        if (const int32_t bad = CheckCreator(creator)) {
             return bad;
+        }
         RegistrationStore store(world);
         std::vector<Registration>& entries = store.Entries();
         const auto removed =
             std::erase_if(entries, [&](const Registration& e) { return e.creator == creator; });
-        if (removed == 0)
+        if (removed == 0) {
             return int32_t(0);
+        }
         const int32_t saved = store.Save();
         return saved != 0 ? saved : int32_t(removed);
     });

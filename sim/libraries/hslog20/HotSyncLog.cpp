@@ -17,14 +17,14 @@ constexpr LibraryCodes kCodes{hs::kWorldInvalid, hs::kLogFailed};
 
 // "activity TAB flag TAB text"; control bytes become \xHH so that an entry stays one line.
 std::string LogLineOf(const char* text, int32_t activity, int32_t flag) {
-    constexpr char hex[] = "0123456789ABCDEF";
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string line = std::to_string(activity) + "\t" + std::to_string(flag) + "\t";
     for (const char* p = text; *p != '\0'; ++p) {
         const auto byte = uint8_t(*p);
         if (byte < 0x20) {
             line += "\\x";
-            line += hex[byte >> 4];
-            line += hex[byte & 0xF];
+            line += kHexDigits[byte >> 4];
+            line += kHexDigits[byte & 0xF];
         } else {
             line += *p;
         }
@@ -40,8 +40,9 @@ int32_t __stdcall LogAddEntry(const char* text, int32_t activity, int32_t timest
     SimulatedCall call("LogAddEntry", kCodes);
     call.Text(text).Number(activity).Number(timestamp);
     return call.Run([&](const WorldContext& world) {
-        if (text == nullptr)
+        if (text == nullptr) {
             return hs::kBadArgument;
+        }
         return AppendToFile(world.Path(kLogFile), LogLineOf(text, activity, timestamp))
                    ? 0
                    : hs::kLogFailed;

@@ -18,16 +18,20 @@ constexpr LibraryCodes kCodes{um::kWorldInvalid, um::kWorldInvalid};
 
 std::vector<const Slot*> SlotsOf(const WorldContext& world, uint32_t userId) {
     std::vector<const Slot*> slots;
-    for (const Slot& slot : world.description.slots)
-        if (slot.userId == userId)
+    for (const Slot& slot : world.description.slots) {
+        if (slot.userId == userId) {
             slots.push_back(&slot);
+        }
+    }
     return slots;
 }
 
 const Slot* FindSlot(const WorldContext& world, uint32_t userId, uint32_t slotRef) {
-    for (const Slot* slot : SlotsOf(world, userId))
-        if (slot->ref == slotRef)
+    for (const Slot* slot : SlotsOf(world, userId)) {
+        if (slot->ref == slotRef) {
             return slot;
+        }
+    }
     return nullptr;
 }
 
@@ -45,10 +49,12 @@ int32_t __stdcall UmGetUserID(uint16_t index, uint32_t* userId) {
     SimulatedCall call("UmGetUserID", kCodes);
     call.Number(index).Out(userId);
     return call.Run([&](const WorldContext& world) {
-        if (userId == nullptr)
+        if (userId == nullptr) {
             return um::kBadArgument;
-        if (index >= world.description.users.size())
+        }
+        if (index >= world.description.users.size()) {
             return um::kBadIndex;
+        }
         *userId = world.description.users[index].id;
         call.OutputNumber("userId", *userId);
         return 0;
@@ -59,13 +65,16 @@ int32_t __stdcall UmGetUserDirectory(uint32_t userId, char* buffer, int16_t* siz
     SimulatedCall call("UmGetUserDirectory", kCodes);
     call.Number(userId).Out(buffer).InOut(size, size ? *size : 0);
     return call.Run([&](const WorldContext& world) {
-        if (buffer == nullptr || size == nullptr || *size < 1)
+        if (buffer == nullptr || size == nullptr || *size < 1) {
             return um::kBadArgument;
+        }
         const User* user = world.FindUser(userId);
-        if (user == nullptr)
+        if (user == nullptr) {
             return um::kNoUser;
-        if (!WriteText(user->directory, buffer, *size))
+        }
+        if (!WriteText(user->directory, buffer, *size)) {
             return um::kBufferTooSmall;
+        }
         *size = int16_t(user->directory.size());
         call.OutputText("text", user->directory);
         call.OutputNumber("size", *size);
@@ -77,11 +86,13 @@ int32_t __stdcall UmSlotGetExpMgrVersion(uint32_t userId, uint32_t* version) {
     SimulatedCall call("UmSlotGetExpMgrVersion", kCodes);
     call.Number(userId).Out(version);
     return call.Run([&](const WorldContext& world) {
-        if (version == nullptr)
+        if (version == nullptr) {
             return um::kBadArgument;
+        }
         const User* user = world.FindUser(userId);
-        if (user == nullptr)
+        if (user == nullptr) {
             return um::kNoUser;
+        }
         *version = user->expMgrVersion;
         call.OutputNumber("version", *version);
         return 0;
@@ -92,10 +103,12 @@ int32_t __stdcall UmSlotGetSlotCount(uint32_t userId, uint16_t* count) {
     SimulatedCall call("UmSlotGetSlotCount", kCodes);
     call.Number(userId).Out(count);
     return call.Run([&](const WorldContext& world) {
-        if (count == nullptr)
+        if (count == nullptr) {
             return um::kBadArgument;
-        if (world.FindUser(userId) == nullptr)
+        }
+        if (world.FindUser(userId) == nullptr) {
             return um::kNoUser;
+        }
         *count = uint16_t(call.CountOverride().value_or(SlotsOf(world, userId).size()));
         call.OutputNumber("count", *count);
         return 0;
@@ -106,10 +119,12 @@ int32_t __stdcall UmSlotGetInfo(uint32_t userId, uint32_t* slotRefs, uint16_t* c
     SimulatedCall call("UmSlotGetInfo", kCodes);
     call.Number(userId).Out(slotRefs).InOut(count, count ? *count : 0);
     return call.Run([&](const WorldContext& world) {
-        if (count == nullptr)
+        if (count == nullptr) {
             return um::kBadArgument;
-        if (world.FindUser(userId) == nullptr)
+        }
+        if (world.FindUser(userId) == nullptr) {
             return um::kNoUser;
+        }
         const std::vector<const Slot*> slots = SlotsOf(world, userId);
         int32_t result = 0;
         std::vector<int64_t> written;
@@ -124,11 +139,13 @@ int32_t __stdcall UmSlotGetInfo(uint32_t userId, uint32_t* slotRefs, uint16_t* c
             *count = uint16_t(fits);
             result = fits < slots.size() ? um::kBufferTooSmall : 0;
         }
-        if (std::optional<uint32_t> lie = call.CountOverride())
+        if (std::optional<uint32_t> lie = call.CountOverride()) {
             *count = uint16_t(*lie);
+        }
         call.OutputNumber("count", *count);
-        if (slotRefs != nullptr)
+        if (slotRefs != nullptr) {
             call.OutputList("refs", written);
+        }
         return result;
     });
 }
@@ -137,13 +154,16 @@ int32_t __stdcall UmSlotGetMediaType(uint32_t userId, uint32_t slotRef, uint32_t
     SimulatedCall call("UmSlotGetMediaType", kCodes);
     call.Number(userId).Number(slotRef).Out(mediaType);
     return call.Run([&](const WorldContext& world) {
-        if (mediaType == nullptr)
+        if (mediaType == nullptr) {
             return um::kBadArgument;
-        if (world.FindUser(userId) == nullptr)
+        }
+        if (world.FindUser(userId) == nullptr) {
             return um::kNoUser;
+        }
         const Slot* slot = FindSlot(world, userId, slotRef);
-        if (slot == nullptr)
+        if (slot == nullptr) {
             return um::kNoSlot;
+        }
         *mediaType = slot->mediaType;
         call.OutputNumber("mediaType", *mediaType);
         return 0;
@@ -155,15 +175,19 @@ int32_t __stdcall UmSlotGetDisplayName(uint32_t userId, uint32_t slotRef, char* 
     SimulatedCall call("UmSlotGetDisplayName", kCodes);
     call.Number(userId).Number(slotRef).Out(buffer).InOut(size, size ? *size : 0);
     return call.Run([&](const WorldContext& world) {
-        if (buffer == nullptr || size == nullptr || *size < 1)
+        if (buffer == nullptr || size == nullptr || *size < 1) {
             return um::kBadArgument;
-        if (world.FindUser(userId) == nullptr)
+        }
+        if (world.FindUser(userId) == nullptr) {
             return um::kNoUser;
+        }
         const Slot* slot = FindSlot(world, userId, slotRef);
-        if (slot == nullptr)
+        if (slot == nullptr) {
             return um::kNoSlot;
-        if (!WriteText(slot->displayName, buffer, *size))
+        }
+        if (!WriteText(slot->displayName, buffer, *size)) {
             return um::kBufferTooSmall;
+        }
         *size = uint32_t(slot->displayName.size());
         call.OutputText("text", slot->displayName);
         call.OutputNumber("size", *size);

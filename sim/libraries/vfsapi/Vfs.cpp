@@ -33,11 +33,13 @@ struct CardTarget {
 int32_t ResolveCardPath(const WorldContext& world, uint16_t volumeRef, const char* cardPath,
                         CardTarget& target) {
     const Volume* volume = world.FindVolume(volumeRef);
-    if (volume == nullptr)
+    if (volume == nullptr) {
         return vfs::kBadVolume;
+    }
     std::optional<std::vector<std::string>> components = CardPathComponents(cardPath);
-    if (!components || components->empty())
+    if (!components || components->empty()) {
         return vfs::kBadPath;
+    }
     const std::string folder = world.VolumeFolder(*volume);
     target.path = HostPathOf(folder, *components);
     components->pop_back();
@@ -57,8 +59,9 @@ int32_t __cdecl VFSVolumeEnumerate(uint16_t* count, uint16_t* volumeRefs) {
     SimulatedCall call("VFSVolumeEnumerate", kCodes);
     call.InOut(count, count ? *count : 0).Out(volumeRefs);
     return call.Run([&](const WorldContext& world) {
-        if (count == nullptr)
+        if (count == nullptr) {
             return vfs::kBadArgument;
+        }
         const std::vector<Volume>& volumes = world.description.volumes;
         int32_t result = 0;
         std::vector<int64_t> written;
@@ -73,11 +76,13 @@ int32_t __cdecl VFSVolumeEnumerate(uint16_t* count, uint16_t* volumeRefs) {
             *count = uint16_t(fits);
             result = fits < volumes.size() ? vfs::kBufferTooSmall : 0;
         }
-        if (std::optional<uint32_t> lie = call.CountOverride())
+        if (std::optional<uint32_t> lie = call.CountOverride()) {
             *count = uint16_t(*lie);
+        }
         call.OutputNumber("count", *count);
-        if (volumeRefs != nullptr)
+        if (volumeRefs != nullptr) {
             call.OutputList("refs", written);
+        }
         return result;
     });
 }
@@ -86,11 +91,13 @@ int32_t __cdecl VFSVolumeInfo(uint16_t volumeRef, void* info) {
     SimulatedCall call("VFSVolumeInfo", kCodes);
     call.Number(volumeRef).Out(info);
     return call.Run([&](const WorldContext& world) {
-        if (info == nullptr)
+        if (info == nullptr) {
             return vfs::kBadArgument;
+        }
         const Volume* volume = world.FindVolume(volumeRef);
-        if (volume == nullptr)
+        if (volume == nullptr) {
             return vfs::kBadVolume;
+        }
         desktop::VolumeInfo record{};
         record.fsType = FourCCValue("vfat");
         record.mountClass = FourCCValue("slot");
@@ -106,15 +113,19 @@ int32_t __cdecl VFSDirCreate(uint16_t volumeRef, const char* cardPath) {
     SimulatedCall call("VFSDirCreate", kCodes);
     call.Number(volumeRef).Text(cardPath);
     return call.Run([&](const WorldContext& world) {
-        if (cardPath == nullptr)
+        if (cardPath == nullptr) {
             return vfs::kBadArgument;
+        }
         CardTarget target;
-        if (const int32_t bad = ResolveCardPath(world, volumeRef, cardPath, target))
+        if (const int32_t bad = ResolveCardPath(world, volumeRef, cardPath, target)) {
             return bad;
-        if (Exists(target.path))
+        }
+        if (Exists(target.path)) {
             return vfs::kExists;
-        if (!IsDirectory(target.parent))
+        }
+        if (!IsDirectory(target.parent)) {
             return vfs::kDirectoryMissing;
+        }
         return CreateDirectoryA(target.path.c_str(), nullptr) ? 0 : vfs::kHostFailure;
     });
 }
@@ -123,19 +134,22 @@ int32_t __cdecl VFSFileDelete(uint16_t volumeRef, const char* cardPath) {
     SimulatedCall call("VFSFileDelete", kCodes);
     call.Number(volumeRef).Text(cardPath);
     return call.Run([&](const WorldContext& world) {
-        if (cardPath == nullptr)
+        if (cardPath == nullptr) {
             return vfs::kBadArgument;
+        }
         CardTarget target;
-        if (const int32_t bad = ResolveCardPath(world, volumeRef, cardPath, target))
+        if (const int32_t bad = ResolveCardPath(world, volumeRef, cardPath, target)) {
             return bad;
+        }
         if (IsDirectory(target.path)) {
             if (RemoveDirectoryA(target.path.c_str())) {
                 return 0;
             }
             return GetLastError() == ERROR_DIR_NOT_EMPTY ? vfs::kNotEmpty : vfs::kHostFailure;
         }
-        if (!IsFile(target.path))
+        if (!IsFile(target.path)) {
             return vfs::kNotFound;
+        }
         return DeleteFileA(target.path.c_str()) ? 0 : vfs::kHostFailure;
     });
 }
@@ -144,24 +158,30 @@ int32_t __cdecl VFSFilePut(uint16_t volumeRef, const char* cardPath, const char*
     SimulatedCall call("VFSFilePut", kCodes);
     call.Number(volumeRef).Text(cardPath).Text(desktopPath);
     const int32_t result = call.Run([&](const WorldContext& world) {
-        if (cardPath == nullptr || desktopPath == nullptr)
+        if (cardPath == nullptr || desktopPath == nullptr) {
             return vfs::kBadArgument;
+        }
         CardTarget target;
-        if (const int32_t bad = ResolveCardPath(world, volumeRef, cardPath, target))
+        if (const int32_t bad = ResolveCardPath(world, volumeRef, cardPath, target)) {
             return bad;
-        if (!IsFile(desktopPath))
+        }
+        if (!IsFile(desktopPath)) {
             return vfs::kSourceMissing;
-        if (!IsDirectory(target.parent))
+        }
+        if (!IsDirectory(target.parent)) {
             return vfs::kDirectoryMissing;
-        if (Exists(target.path))
+        }
+        if (Exists(target.path)) {
             return vfs::kExists;
+        }
         return CopyFileA(desktopPath, target.path.c_str(), TRUE) ? 0 : vfs::kHostFailure;
     });
     // The crash switch: the copy and its journal line are complete, nothing else runs.
     const WorldContext* world = call.World();
     if (world && world->description.killAfterFilePut != 0 &&
-        call.CallNumber() == world->description.killAfterFilePut)
+        call.CallNumber() == world->description.killAfterFilePut) {
         TerminateProcess(GetCurrentProcess(), kExitCodeKilled);
+    }
     return result;
 }
 

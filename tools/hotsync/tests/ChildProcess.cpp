@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <windows.h>
 
-namespace hotsync_test {
+namespace hotsync {
 namespace {
 
 // The quoting CommandLineToArgvW and the C runtime undo: backslashes are doubled only before a
@@ -85,4 +85,4 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
-} // namespace hotsync_test
+} // namespace hotsync

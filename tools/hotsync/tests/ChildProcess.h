@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace hotsync_test {
+namespace hotsync {
 
 struct ChildResult {
     unsigned long exitCode = 0;
@@ -16,4 +16,4 @@ struct ChildResult {
 // cannot be started.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments);
 
-} // namespace hotsync_test
+} // namespace hotsync

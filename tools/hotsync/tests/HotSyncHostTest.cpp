@@ -11,8 +11,8 @@
 
 namespace {
 
-using hotsync_test::ChildResult;
-using hotsync_test::RunChild;
+using hotsync::ChildResult;
+using hotsync::RunChild;
 
 std::string ProgramBesideThisTest(const char* name) {
     char path[MAX_PATH] = {};
