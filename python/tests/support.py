@@ -36,7 +36,7 @@ def siftcat_raw(path):
     """The filter's bytes for a document, as siftcat writes them."""
     plugin = BUILD / "lib" / slatefeed_filters._plugins.PLUGIN_FILES[
         slatefeed_filters.rules.type_by_name(path)]
-    return subprocess.run([str(SIFTCAT), "--filter", str(plugin), str(path)], check=True,
+    return subprocess.run([str(SIFTCAT), "--raw", "--filter", str(plugin), str(path)], check=True,
                           capture_output=True, timeout=120).stdout
 
 

@@ -1,45 +1,100 @@
 #include "FileNames.h"
 
-#include <algorithm>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace siftcat {
 
 namespace {
 
-#if defined(_WIN32)
-constexpr const char* kSeparators = "/\\:";
-#else
-constexpr const char* kSeparators = "/";
-#endif
+// Where the extension's dot is in the last part of a path, or npos.
+size_t ExtensionDot(const std::string& name) {
+    const size_t slash = name.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot < start) {
+        return std::string::npos;
+    }
+    for (size_t i = start; i < dot; ++i) {
+        if (name[i] != '.') {
+            return dot;
+        }
+    }
+    return std::string::npos; // only dots before it: a hidden file's name, no extension
+}
 
 } // namespace
 
-std::string BaseName(const std::string& path) {
-    const size_t cut = path.find_last_of(kSeparators);
-    return cut == std::string::npos ? path : path.substr(cut + 1);
+std::string ExtensionOf(const std::string& fileName) {
+    const size_t dot = ExtensionDot(fileName);
+    return dot == std::string::npos ? std::string() : fileName.substr(dot);
 }
 
-std::string ExtensionOf(const std::string& path) {
-    const std::string name = BaseName(path);
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? std::string() : UpperCase(name.substr(dot + 1));
+std::string StemOf(const std::string& fileName) {
+    const size_t dot = ExtensionDot(fileName);
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return text;
+OutputNames::OutputNames(bool ignoreCase) : ignoreCase_(ignoreCase) {}
+
+std::string OutputNames::Take(const std::string& relativeName) {
+    const std::string stem = StemOf(relativeName);
+    std::string candidate = stem + ".txt";
+    for (int number = 2; taken_.count(Key(candidate)) != 0; ++number) {
+        candidate = stem + "-" + std::to_string(number) + ".txt";
+    }
+    taken_.insert(Key(candidate));
+    return candidate;
 }
 
-std::string NativePath(const std::string& path) {
+std::string OutputNames::Key(const std::string& name) const {
+    if (!ignoreCase_) {
+        return name;
+    }
 #if defined(_WIN32)
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '/', '\\');
-    return native.find_first_of(kSeparators) == std::string::npos ? ".\\" + native : native;
+    // The file system's own case rule: upper-case the name as Windows does.
+    const int wide =
+        MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), text.data(), wide);
+    CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    std::string key(text.size() * sizeof(wchar_t), '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        key[2 * i] = static_cast<char>(text[i] >> 8);
+        key[2 * i + 1] = static_cast<char>(text[i] & 0xFF);
+    }
+    return key;
 #else
-    return path.find('/') == std::string::npos ? "./" + path : path;
+    std::string key = name;
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return key;
 #endif
+}
+
+bool PlatformIgnoresCase() {
+#if defined(_WIN32)
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace siftcat
+
+namespace siftcat {
+
+std::filesystem::path PathFromUtf8(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
 }
 
 } // namespace siftcat

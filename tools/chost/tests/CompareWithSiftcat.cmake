@@ -22,7 +22,7 @@ execute_process(COMMAND ${EMULATOR} ${CHOST} ${plugin} ${DOCUMENT}
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "chost exited with ${status}:\n${errors}")
 endif()
-execute_process(COMMAND ${EMULATOR} ${SIFTCAT} --filter ${plugin} ${DOCUMENT}
+execute_process(COMMAND ${EMULATOR} ${SIFTCAT} --raw --filter ${plugin} ${DOCUMENT}
                 WORKING_DIRECTORY ${WORK} OUTPUT_FILE ${WORK}/siftcat.txt
                 ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
