@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <vector>
 
 namespace tagsift::lockstep {
@@ -15,6 +14,7 @@ namespace tagsift::lockstep {
 namespace {
 
 constexpr uint8_t kPoison = 0xA5;
+constexpr int32_t kLargestBuffer = 65536;
 
 std::string Describe(const ShortString& text) {
     return std::to_string(text.length) + " bytes \"" +
@@ -27,10 +27,12 @@ bool SameText(const ShortString& a, const ShortString& b) {
 
 // Empty when the two states agree in every field that a later scan reads.
 std::string StateDifference(const HtmlFilterState& fast, const HtmlFilterState& reference) {
-    std::ostringstream out;
+    // Plain strings, built only on a difference: fuzz targets call this after every scan.
+    std::string out;
     auto field = [&](const char* name, int a, int b) {
         if (a != b) {
-            out << name << " " << a << " (reference " << b << "); ";
+            out += std::string(name) + " " + std::to_string(a) + " (reference " +
+                   std::to_string(b) + "); ";
         }
     };
     field("windowPos", fast.windowPos, reference.windowPos);
@@ -44,14 +46,14 @@ std::string StateDifference(const HtmlFilterState& fast, const HtmlFilterState& 
     const bool inEntity = reference.scanState == tagsift::ScannerState::stEntity;
     const bool inTag = reference.scanState == tagsift::ScannerState::stTag;
     if (inEntity && !SameText(fast.entityName, reference.entityName)) {
-        out << "entityName " << Describe(fast.entityName) << " (reference "
-            << Describe(reference.entityName) << "); ";
+        out += "entityName " + Describe(fast.entityName) + " (reference " +
+               Describe(reference.entityName) + "); ";
     }
     if (inTag && !SameText(fast.tagText, reference.tagText)) {
-        out << "tagText " << Describe(fast.tagText) << " (reference " << Describe(reference.tagText)
-            << "); ";
+        out += "tagText " + Describe(fast.tagText) + " (reference " + Describe(reference.tagText) +
+               "); ";
     }
-    return out.str();
+    return out;
 }
 
 // Buffer and delivery sizes drawn at random, from single bytes to whole windows.
@@ -59,7 +61,7 @@ class RandomSchedule {
 public:
     explicit RandomSchedule(uint32_t seed) : rng_(seed) {}
 
-    int32_t BufferSize() { return Pick({1, 16, 4096, 65536}, {15, 30, 40, 15}); }
+    int32_t BufferSize() { return Pick({1, 16, 4096, kLargestBuffer}, {15, 30, 40, 15}); }
     int32_t Delivery() { return Pick({1, 64, 65536}, {10, 20, 70}, true); }
     uint8_t Byte() { return static_cast<uint8_t>(rng_()); }
 
@@ -108,26 +110,31 @@ std::string ScanInLockstep(filter::InstructionSet set, const uint8_t* document, 
         tagsift::ScanWindowWith(set, *fast, fastOut.data(), fastWritten, bufferSize - 1);
         tagsift::ScanWindowReference(*reference, referenceOut.data(), referenceWritten,
                                      bufferSize - 1);
-        std::ostringstream where;
-        where << "at input byte " << position << ", output byte " << produced << ": ";
+        // Made only on a difference: fuzz targets call this millions of times.
+        auto where = [&] {
+            return "at input byte " + std::to_string(position) + ", output byte " +
+                   std::to_string(produced) + ": ";
+        };
         if (fastWritten != referenceWritten) {
-            failure = where.str() + "written " + std::to_string(fastWritten) + " (reference " +
+            failure = where() + "written " + std::to_string(fastWritten) + " (reference " +
                       std::to_string(referenceWritten) + ")";
             return false;
         }
         const auto used = static_cast<size_t>(fastWritten);
         if (!std::equal(fastOut.begin(), fastOut.begin() + used, referenceOut.begin())) {
-            failure = where.str() + "text differs";
+            failure = where() + "text differs";
             return false;
         }
-        if (std::any_of(fastOut.begin() + used, fastOut.end(),
-                        [](uint8_t b) { return b != kPoison; })) {
-            failure = where.str() + "bytes changed past the written count";
+        // Compared with a block of poison by memcmp: this runs after every scan, over up to a
+        // whole buffer, and a byte loop that may stop early does not vectorise.
+        static const std::vector<uint8_t> poison(kLargestBuffer + 16, kPoison);
+        if (std::memcmp(fastOut.data() + used, poison.data(), fastOut.size() - used) != 0) {
+            failure = where() + "bytes changed past the written count";
             return false;
         }
         const std::string difference = StateDifference(*fast, *reference);
         if (!difference.empty()) {
-            failure = where.str() + difference;
+            failure = where() + difference;
             return false;
         }
         return true;
