@@ -74,8 +74,12 @@ test: deps
 # Fuzzes every target (each filter's plug-in and lockstep targets, one per forced fast path) for
 # FUZZ_SECONDS (default 180), side by side on FUZZ_CORES cores (default all), and prints each
 # one's executions, coverage and crashes; FUZZ_MAX_LEN bounds the inputs (tools/fuzz-run).
-fuzz: fuzz-build
-	@tools/fuzz-run $(FUZZ_SECONDS)
+# FUZZ_PRESET=fuzz-plain fuzzes a build without sanitizers, several times faster, for long runs.
+FUZZ_PRESET ?= fuzz
+fuzz: deps
+	@tools/install-deps clang libclang-rt-14-dev
+	@tools/build $(FUZZ_PRESET)
+	@FUZZ_BUILD_DIR=build/$(FUZZ_PRESET) tools/fuzz-run $(FUZZ_SECONDS)
 
 demo: native win32
 	@tools/demo
