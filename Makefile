@@ -11,7 +11,7 @@ export JOBS
 # tools/run-suite, which keeps the full output in build/logs/NAME-test.log and prints one line
 # with the suite's summary, then the failed tests with their output.
 
-.PHONY: deps native win32 win64 native-asan fuzz-build demo fuzz bench dist clean
+.PHONY: deps native win32 win64 native-asan fuzz-build demo fuzz bench dist install clean
 
 FUZZ_SECONDS ?= 180
 
@@ -107,6 +107,14 @@ dist: deps
 	@tools/build win32 --target Slatefeed tagsift docsift
 	@tools/build win64 --target tagsift docsift
 	@python3 tools/make-dist.py build/win32 dist build/win64
+
+# Installs siftcat, the two plug-ins, the interface header (include/slatefeed), the man page and
+# slatefeed-filters.pc under PREFIX (default /usr/local), from an optimised build; DESTDIR stages
+# the files for a package.
+PREFIX ?= /usr/local
+install: deps
+	@tools/build native-release --target siftcat
+	@DESTDIR="$(DESTDIR)" cmake --install build/native-release --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

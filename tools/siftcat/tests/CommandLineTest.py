@@ -160,6 +160,11 @@ class Rows(unittest.TestCase):
                        "--input-encoding CHARSET", "--raw", "--lf", "--header", "--filter",
                        "--help", "--version", "Exit status"):
             self.assertIn(option, usage)
+        # The man page documents the same options.
+        manual = (HERE.parent / "siftcat.1").read_text()
+        for option in ("output", "recursive", "jobs", "type", "input\\-encoding", "raw", "lf",
+                       "header", "filter", "help", "version"):
+            self.assertIn("\\-\\-" + option, manual)
         status, stdout, _ = run(["--version"])
         self.assertEqual(status, 0)
         self.assertRegex(stdout.decode(), r"^siftcat \(Slatefeed\) \d+\.\d+\.\d+\s*$")
