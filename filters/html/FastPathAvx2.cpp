@@ -108,6 +108,39 @@ struct Lanes {
         }
     }
 
+    // The "<" bytes whose tag needs a closer look: a name (after a "/" or not) beginning with a
+    // letter that begins a break tag or a head rule's tag (B, C, D, F, H, L, O, P, T, U, in either
+    // case), "!" or ">" right after the "<", or "SC" (a script tag). Every other tag is ordinary
+    // and writes a space at most. The letter test is a table lookup on each nibble of the folded
+    // byte (bit 0: a letter from 0x60, bit 1: from 0x70).
+    static Mask TagCandidates(const uint8_t* p) noexcept {
+        const __m256i lowTable = _mm256_setr_epi8(2, 0, 1, 1, 3, 2, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1, //
+                                                  2, 0, 1, 1, 3, 2, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1);
+        const __m256i highTable = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, //
+                                                   0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m256i nibble = Splat(0x0F);
+        const __m256i fold = Splat(0x20);
+        Mask m = 0;
+        for (int i = 0; i < kBlock; i += 32) {
+            const __m256i first = Load(p + i + 1);
+            const __m256i second = Load(p + i + 2);
+            const __m256i letter = _mm256_or_si256(
+                _mm256_blendv_epi8(first, second, _mm256_cmpeq_epi8(first, Splat('/'))), fold);
+            const __m256i low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(letter, nibble));
+            const __m256i high = _mm256_shuffle_epi8(
+                highTable, _mm256_and_si256(_mm256_srli_epi16(letter, 4), nibble));
+            const __m256i plain = _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
+            const __m256i odd = _mm256_or_si256(_mm256_cmpeq_epi8(first, Splat('!')),
+                                                _mm256_cmpeq_epi8(first, Splat('>')));
+            const __m256i script =
+                _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(first, fold), Splat('s')),
+                                 _mm256_cmpeq_epi8(_mm256_or_si256(second, fold), Splat('c')));
+            const __m256i ordinary = _mm256_andnot_si256(_mm256_or_si256(odd, script), plain);
+            m |= static_cast<Mask>(~static_cast<uint32_t>(_mm256_movemask_epi8(ordinary))) << i;
+        }
+        return m;
+    }
+
     // 0xFF in byte i of 32 where bit i of m is set: each byte gets the mask byte that holds its
     // bit, and keeps only that bit.
     static __m256i Expand(uint32_t m) noexcept {

@@ -172,11 +172,11 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         const Mask inTag = carries | openers;
 
         // Each "<" that opens a tag: what follows decides whether it stays here and whether it
-        // breaks the line. A block mostly holds fewer than five tags: the first four are taken
-        // without a loop whose end would be guessed wrong, the rest in one.
+        // breaks the line. Lanes::TagCandidates may spare the test to the tags that can be
+        // neither (most tags, with a vector test of the bytes after each "<").
         Mask breakOpen = 0;
         Mask leaveAt = 0;
-        Mask o = openers;
+        Mask o = openers & Lanes::TagCandidates(p);
         const auto take = [&](Mask bit) {
             const int t = bit != 0 ? LowestBit(bit) : kBlock; // past the block: read, not used
             const uint8_t* const q = p + t + 1;

@@ -99,6 +99,9 @@ struct Lanes {
 
     static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
 
+    // Every "<" gets the closer look of the kernel's tag test.
+    static Mask TagCandidates(const uint8_t*) noexcept { return ~Mask{0}; }
+
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
                     Mask breaks) noexcept {
         return PackScalar(to, from, keep, spaces, breaks, PopCountScalar<Mask>);

@@ -67,15 +67,4 @@ bool IsBreakTag(const ShortString& tagText) noexcept {
     return false;
 }
 
-bool IsLongBreakWordAt(const uint8_t* bytes) noexcept {
-    // FRAMESET and /FRAMESET are the only names of eight bytes or more; either must be the whole
-    // word, so the byte after it ends the word.
-    constexpr uint64_t kFrameset = 0x746573656D617266u; // "frameset", folded
-    const auto ends = [](uint8_t c) { return c <= 32 || c == '>'; };
-    if ((LoadEight(bytes) | kFoldBits) == kFrameset) {
-        return ends(bytes[8]);
-    }
-    return bytes[0] == '/' && (LoadEight(bytes + 1) | kFoldBits) == kFrameset && ends(bytes[9]);
-}
-
 } // namespace tagsift

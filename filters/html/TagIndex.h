@@ -83,8 +83,16 @@ inline bool IsBreakWord(uint64_t word) noexcept {
     return breakWordSlots[BreakWordSlot(word)] == word;
 }
 
-// The names of eight bytes and more (FRAMESET, /FRAMESET), from the bytes after "<".
-bool IsLongBreakWordAt(const uint8_t* bytes) noexcept;
+// FRAMESET and /FRAMESET, the only names of eight bytes or more, from the bytes after "<": either
+// must be the whole word, so the byte after it ends the word.
+inline bool IsLongBreakWordAt(const uint8_t* bytes) noexcept {
+    constexpr uint64_t kFrameset = 0x746573656D617266u; // "frameset", folded
+    const auto endsWord = [](uint8_t c) { return (c <= 32) | (c == '>'); };
+    if ((LoadEight(bytes) | kFoldBits) == kFrameset) {
+        return endsWord(bytes[8]);
+    }
+    return bytes[0] == '/' && (LoadEight(bytes + 1) | kFoldBits) == kFrameset && endsWord(bytes[9]);
+}
 
 // The same answer as IsBreakTag for a tag whose bytes after "<" are at `bytes`, in any case, with
 // at least ten bytes readable there (the tag's ">" may come earlier: it ends the word).
