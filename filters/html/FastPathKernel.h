@@ -176,9 +176,8 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         // neither (most tags, with a vector test of the bytes after each "<").
         Mask breakOpen = 0;
         Mask leaveAt = 0;
-        Mask o = openers & Lanes::TagCandidates(p);
-        const auto take = [&](Mask bit) {
-            const int t = bit != 0 ? LowestBit(bit) : kBlock; // past the block: read, not used
+        for (Mask o = openers & Lanes::TagCandidates(p); o != 0; o &= o - 1) {
+            const int t = LowestBit(o);
             const uint8_t* const q = p + t + 1;
             bool leave = (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
             if (inHead) {
@@ -186,11 +185,10 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
                 const int length = WordLength(head);
                 leave = leave || (length < 8 && IsHeadRuleWord(FoldedWord(head, length)));
             }
-            breakOpen |= IsBreakTagAt(q) ? bit : 0;
-            leaveAt |= leave ? bit : 0;
-        };
-        for (; o != 0; o &= o - 1) {
-            take(o & (0 - o));
+            // Shifted in rather than chosen: whether a tag breaks the line is a guess a branch
+            // would get wrong half of the time.
+            breakOpen |= static_cast<Mask>(IsBreakTagAt(q)) << t;
+            leaveAt |= static_cast<Mask>(leave) << t;
         }
         if (leaveAt != 0) {
             cutAt = LowestBit(leaveAt);
