@@ -108,19 +108,29 @@ struct Lanes {
         }
     }
 
-    // The "<" bytes whose tag needs a closer look: a name (after a "/" or not) beginning with a
-    // letter that begins a break tag or a head rule's tag (B, C, D, F, H, L, O, P, T, U, in either
-    // case), "!" or ">" right after the "<", or "SC" (a script tag). Every other tag is ordinary
-    // and writes a space at most. The letter test is a table lookup on each nibble of the folded
-    // byte (bit 0: a letter from 0x60, bit 1: from 0x70).
-    static Mask TagCandidates(const uint8_t* p) noexcept {
+    struct TagMarks {
+        Mask mayBreak; // may break the line or take a head rule
+        Mask leave;    // leaves the fast path for certain
+        Mask mayLeave; // to be tested for leaving
+    };
+
+    // Looks at the two bytes after every "<" that opens a tag. A tag may break the line or take a
+    // head rule when its name (after a "/" or not) begins with a letter that begins a break tag's
+    // or a head rule's name (B, C, D, F, H, L, O, P, T, U, in either case); every other tag is
+    // ordinary and writes a space at most. The letter test is a table lookup on each nibble of
+    // the folded byte (bit 0: a letter from 0x60, bit 1: from 0x70). "!" or ">" right after the
+    // "<" leaves; so may "SC" (a script tag).
+    static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
         const __m256i lowTable = _mm256_setr_epi8(2, 0, 1, 1, 3, 2, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1, //
                                                   2, 0, 1, 1, 3, 2, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1);
-        const __m256i highTable = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, //
-                                                   0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m256i highTable =
+            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, //
+                             0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0);
         const __m256i nibble = Splat(0x0F);
         const __m256i fold = Splat(0x20);
-        Mask m = 0;
+        Mask plain = 0;
+        Mask odd = 0;
+        Mask script = 0;
         for (int i = 0; i < kBlock; i += 32) {
             const __m256i first = Load(p + i + 1);
             const __m256i second = Load(p + i + 2);
@@ -129,16 +139,17 @@ struct Lanes {
             const __m256i low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(letter, nibble));
             const __m256i high = _mm256_shuffle_epi8(
                 highTable, _mm256_and_si256(_mm256_srli_epi16(letter, 4), nibble));
-            const __m256i plain = _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
-            const __m256i odd = _mm256_or_si256(_mm256_cmpeq_epi8(first, Splat('!')),
-                                                _mm256_cmpeq_epi8(first, Splat('>')));
-            const __m256i script =
-                _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(first, fold), Splat('s')),
-                                 _mm256_cmpeq_epi8(_mm256_or_si256(second, fold), Splat('c')));
-            const __m256i ordinary = _mm256_andnot_si256(_mm256_or_si256(odd, script), plain);
-            m |= static_cast<Mask>(~static_cast<uint32_t>(_mm256_movemask_epi8(ordinary))) << i;
+            plain |= Marks(_mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256()))
+                     << i;
+            odd |= Marks(_mm256_or_si256(_mm256_cmpeq_epi8(first, Splat('!')),
+                                         _mm256_cmpeq_epi8(first, Splat('>'))))
+                   << i;
+            script |= Marks(_mm256_and_si256(
+                          _mm256_cmpeq_epi8(_mm256_or_si256(first, fold), Splat('s')),
+                          _mm256_cmpeq_epi8(_mm256_or_si256(second, fold), Splat('c'))))
+                      << i;
         }
-        return m;
+        return {openers & ~plain, openers & odd, openers & script};
     }
 
     // 0xFF in byte i of 32 where bit i of m is set: each byte gets the mask byte that holds its

@@ -172,23 +172,33 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         const Mask inTag = carries | openers;
 
         // Each "<" that opens a tag: what follows decides whether it stays here and whether it
-        // breaks the line. Lanes::TagCandidates may spare the test to the tags that can be
-        // neither (most tags, with a vector test of the bytes after each "<").
+        // breaks the line. The lanes may narrow down which tags need the tests: candidates for a
+        // line break or a head rule, candidates for leaving ("!" or ">" after the "<" found
+        // exactly, script tags to be confirmed).
+        const typename Lanes::TagMarks marks = Lanes::MarkTags(p, openers);
         Mask breakOpen = 0;
-        Mask leaveAt = 0;
-        for (Mask o = openers & Lanes::TagCandidates(p); o != 0; o &= o - 1) {
+        Mask leaveAt = marks.leave;
+        for (Mask o = marks.mayLeave; o != 0; o &= o - 1) {
             const int t = LowestBit(o);
             const uint8_t* const q = p + t + 1;
-            bool leave = (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
-            if (inHead) {
-                const uint64_t head = LoadEight(q);
-                const int length = WordLength(head);
-                leave = leave || (length < 8 && IsHeadRuleWord(FoldedWord(head, length)));
-            }
+            const bool leave = (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
+            leaveAt |= static_cast<Mask>(leave) << t;
+        }
+        for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
+            const int t = LowestBit(o);
+            const uint8_t* const q = p + t + 1;
             // Shifted in rather than chosen: whether a tag breaks the line is a guess a branch
             // would get wrong half of the time.
             breakOpen |= static_cast<Mask>(IsBreakTagAt(q)) << t;
-            leaveAt |= static_cast<Mask>(leave) << t;
+        }
+        if (inHead) {
+            for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
+                const int t = LowestBit(o);
+                const uint64_t head = LoadEight(p + t + 1);
+                const int length = WordLength(head);
+                const bool leave = length < 8 && IsHeadRuleWord(FoldedWord(head, length));
+                leaveAt |= static_cast<Mask>(leave) << t;
+            }
         }
         if (leaveAt != 0) {
             cutAt = LowestBit(leaveAt);

@@ -79,8 +79,15 @@ struct Lanes {
 
     static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
 
-    // Every "<" gets the closer look of the kernel's tag test.
-    static Mask TagCandidates(const uint8_t*) noexcept { return ~Mask{0}; }
+    // Which tags the kernel tests: here every one, for all three questions.
+    struct TagMarks {
+        Mask mayBreak; // may break the line or take a head rule
+        Mask leave;    // leaves the fast path for certain
+        Mask mayLeave; // to be tested for leaving
+    };
+    static TagMarks MarkTags(const uint8_t*, Mask openers) noexcept {
+        return {openers, 0, openers};
+    }
 
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
                     Mask breaks) noexcept {
