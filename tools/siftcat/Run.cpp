@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace siftcat {
@@ -86,8 +88,8 @@ struct Plan {
     bool raw = false;
 };
 
-ConversionResult ConvertOne(const Plan& plan, const Input& input, bool toMemory,
-                            const std::string& preamble = {}) {
+ConversionResult ConvertFile(const Plan& plan, const Input& input, bool toMemory,
+                             const std::string& preamble) {
     if (plan.outputFolder.empty()) {
         return ConvertDocument(plan.conversion, input, toMemory ? nullptr : stdout, preamble);
     }
@@ -111,6 +113,25 @@ ConversionResult ConvertOne(const Plan& plan, const Input& input, bool toMemory,
         file.Remove();
     }
     return result;
+}
+
+// One document's failure of the host's own (no memory for a text held until its turn) stays that
+// document's, and the others are still converted.
+ConversionResult ConvertOne(const Plan& plan, const Input& input, bool toMemory,
+                            const std::string& preamble = {}) {
+    try {
+        return ConvertFile(plan, input, toMemory, preamble);
+    } catch (const std::bad_alloc&) {
+        ConversionResult result;
+        result.ok = false;
+        result.problem = "out of memory";
+        return result;
+    } catch (const std::exception& error) {
+        ConversionResult result;
+        result.ok = false;
+        result.problem = error.what();
+        return result;
+    }
 }
 
 // Standard output's part around one text: the header before it, a line end after it.

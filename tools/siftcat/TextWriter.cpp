@@ -37,13 +37,13 @@ bool TextWriter::Write(const char* bytes, size_t count) {
         if (count > 0) {
             atLineStart_ = bytes[count - 1] == '\r' || bytes[count - 1] == '\n';
         }
-        return Emit(std::string(bytes, count));
+        return Emit(bytes, count);
     }
     decoded_.clear();
     Decode(bytes, count, false, decoded_);
     converted_.clear();
     lineEnds_.Convert(decoded_, converted_);
-    return Emit(converted_);
+    return Emit(converted_.data(), converted_.size());
 }
 
 bool TextWriter::Finish() {
@@ -54,7 +54,8 @@ bool TextWriter::Finish() {
     Decode(nullptr, 0, true, decoded_);
     converted_.clear();
     lineEnds_.Convert(decoded_, converted_);
-    return Emit(converted_) && (file_ == nullptr || std::fflush(file_) == 0);
+    return Emit(converted_.data(), converted_.size()) &&
+           (file_ == nullptr || std::fflush(file_) == 0);
 }
 
 bool TextWriter::WritePreamble() {
@@ -71,8 +72,8 @@ bool TextWriter::WritePreamble() {
     return std::fwrite(preamble.data(), 1, preamble.size(), file_) == preamble.size();
 }
 
-bool TextWriter::Emit(const std::string& text) {
-    if (text.empty()) {
+bool TextWriter::Emit(const char* text, size_t size) {
+    if (size == 0) {
         return true;
     }
     if (!WritePreamble()) {
@@ -80,13 +81,13 @@ bool TextWriter::Emit(const std::string& text) {
     }
     wroteAny_ = true;
     if (!raw_) {
-        atLineStart_ = text.back() == '\n';
+        atLineStart_ = text[size - 1] == '\n';
     }
     if (file_ == nullptr) {
-        memory_ += text;
+        memory_.append(text, size);
         return true;
     }
-    return std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+    return std::fwrite(text, 1, size, file_) == size;
 }
 
 } // namespace siftcat

@@ -45,7 +45,7 @@ public:
     bool WroteAny() const { return wroteAny_; }
 
 private:
-    bool Emit(const std::string& text);
+    bool Emit(const char* text, size_t size);
     void Decode(const char* bytes, size_t count, bool last, std::string& out);
 
     bool raw_;

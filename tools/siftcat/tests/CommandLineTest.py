@@ -268,6 +268,47 @@ class Spooling(unittest.TestCase):
         self.assertRegex(error_lines(stderr)[0], r"^siftcat: -: cannot spool standard input: .+")
 
 
+class Progress(unittest.TestCase):
+    """The progress line shows only on a terminal, and only while converting to a folder."""
+
+    def setUp(self):
+        if windows() or OPTIONS.emulator:
+            self.skipTest("the pseudo-terminal is a Linux one")
+
+    def stderr_on_terminal(self, args):
+        import pty
+        leader, follower = pty.openpty()
+        with subprocess.Popen([OPTIONS.siftcat] + args, cwd=work(), stdout=subprocess.DEVNULL,
+                              stderr=follower) as process:
+            os.close(follower)
+            seen = b""
+            while True:
+                try:
+                    piece = os.read(leader, 4096)
+                except OSError:  # the terminal closes with the program
+                    break
+                if not piece:
+                    break
+                seen += piece
+            process.wait()
+        os.close(leader)
+        return process.returncode, seen.decode("utf-8", "replace")
+
+    def test_files_done_throughput_and_time_left(self):
+        out = work() / "out-progress"
+        shutil.rmtree(out, ignore_errors=True)
+        status, seen = self.stderr_on_terminal(["-o", relative(out), "missing.html",
+                                                "accents-utf8.html", "letter.wpd"])
+        self.assertEqual(status, 1)
+        # Redrawn a few times a second at most, and always for the last document.
+        self.assertRegex(seen, r"\rsiftcat: 3/3 files, [0-9.]+ MB/s, ETA \d+:\d\d\x1b\[K")
+        # The error line starts on a clean line, and the line is cleared at the end.
+        self.assertIn("\r\x1b[Ksiftcat: missing.html: cannot open:", seen)
+        self.assertTrue(seen.endswith("\r\x1b[K"), repr(seen[-40:]))
+        status, seen = self.stderr_on_terminal(["accents-utf8.html", "letter.wpd"])
+        self.assertEqual((status, seen), (0, ""))
+
+
 def main():
     global OPTIONS
     parser = argparse.ArgumentParser()
