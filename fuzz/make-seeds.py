@@ -11,11 +11,11 @@ import os
 import struct
 import sys
 
-def wpd(codes, packet_name=None, declared_extra=0, doc_offset=0x600):
+def wpd(codes, packet_name=None, declared_extra=0, doc_offset=0x240):
     """A minimal WordPerfect document: header, index area, optional type-6 packet, codes."""
     entries = [bytearray(14)]
     packet = b""
-    packet_offset = 0x300
+    packet_offset = 0x220
     if packet_name is not None:
         name = b"".join(bytes([c, 0]) for c in packet_name.encode("latin-1")) + b"\0\0"
         packet = struct.pack("<H", 7 + len(name)) + bytes(5) + name
