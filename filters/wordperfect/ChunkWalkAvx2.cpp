@@ -27,18 +27,17 @@ inline __m256i InRange(__m256i bytes, uint8_t low, uint8_t high) {
 // and 0x81. The rarer hyphens and line ends are taken whole: testing for them in every block
 // measured slower than taking them one by one.
 struct LatinAvx2Reader {
-    static constexpr bool kStretches = true;
-    static constexpr uint32_t kWidth = 32;
-    struct Block {
-        __m256i text;
-        uint32_t hidden;
-        void Store(uint8_t* to) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), text); }
-    };
-    static Block Read(const uint8_t* in) {
-        Block block;
-        block.hidden = Classify(in, block.text);
-        return block;
+    static constexpr uint32_t kBlock = 64;
+    static uint64_t ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
+        __m256i first;
+        __m256i second;
+        const uint32_t low = Classify(in, first);
+        const uint32_t high = Classify(in + 32, second);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(text), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(text + 32), second);
+        return low | static_cast<uint64_t>(high) << 32;
     }
+
     // The mask of the thirty-two codes at `in` that are not shown as bytes of their own, and the
     // shown bytes.
     static uint32_t Classify(const uint8_t* in, __m256i& shownText) {

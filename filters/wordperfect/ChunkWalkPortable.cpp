@@ -10,7 +10,6 @@ namespace {
 // a word; any other code is taken whole.
 struct LatinWordReader {
     static constexpr uint32_t kBlock = 64;
-    static constexpr bool kStretches = false;
     static uint64_t ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
         uint64_t others = 0;
         for (uint32_t i = 0; i < 64; i += 8) {

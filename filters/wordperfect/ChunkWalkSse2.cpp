@@ -25,7 +25,6 @@ inline __m128i InRange(__m128i bytes, uint8_t low, uint8_t high) {
 // 0xB4-0xCF. The accented letters 0x01-0x20 need a table and are taken whole.
 struct LatinSse2Reader {
     static constexpr uint32_t kBlock = 64;
-    static constexpr bool kStretches = false;
     static uint64_t ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
         uint64_t others = 0;
         for (uint32_t i = 0; i < kBlock; i += 16) {

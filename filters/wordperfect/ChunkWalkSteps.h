@@ -2,15 +2,11 @@
 // includes this one with its own readers of a block of codes. Everything here has internal
 // linkage, so that code compiled for one instruction set is never called from another's file.
 //
-// Shown text is walked in one of two shapes, whichever measured faster for a reader:
-// - blocks (kStretches false): ReadBlock(in, shown, text) classifies kBlock codes at once,
-//   writes the byte each code shows to text[i] (anything for a code it does not show) and returns
-//   the mask of the codes it does not show as a byte of their own (bit i for the code at in[i]);
-//   every stretch of the block between such codes is then written from `text`;
-// - stretches (kStretches true): Read(in) classifies kWidth codes into a register and a mask
-//   `hidden` like the above, and a block is read afresh after each code that ends a stretch.
-// A skip reader gives FirstGroupCode(in): the index of the first code 0xD0 or above in its
-// block of kWidth codes, or kWidth.
+// A text reader classifies a block of kBlock codes at once: ReadBlock(in, shown, text) writes the
+// byte each code shows to text[i] (anything for a code it does not show) and returns the mask of
+// the codes that it does not show as a byte of their own (bit i for the code at in[i]). A skip
+// reader gives FirstGroupCode(in): the index of the first code 0xD0 or above in its block of
+// kWidth codes, or kWidth.
 #pragma once
 
 #include "ChunkWalk.h"
@@ -42,23 +38,14 @@ inline void CopyPiece(uint32_t count, const uint8_t*& text, uint8_t*& out, uint8
 // kLeadSlack bytes beyond the count.
 constexpr uint32_t kLeadSlack = 32;
 
-template <uint32_t kBlock>
 inline void WriteLead(const uint8_t* text, uint32_t count, uint8_t*& out) {
     uint8_t scratch[32];
-    if constexpr (kBlock > 32) {
-        CopyPiece<32>(count, text, out, scratch);
-    }
+    CopyPiece<32>(count, text, out, scratch);
     CopyPiece<16>(count, text, out, scratch);
     CopyPiece<8>(count, text, out, scratch);
     CopyPiece<4>(count, text, out, scratch);
     CopyPiece<2>(count, text, out, scratch);
     CopyPiece<1>(count, text, out, scratch);
-}
-
-// All bits set when `condition` holds, none otherwise: for choices made with masks, which the
-// compiler keeps as they are, where a choice between values could become a branch.
-inline uint32_t MaskIf(bool condition) {
-    return 0u - static_cast<uint32_t>(condition);
 }
 
 // A byte written only when `wanted`, with a store but no branch either way: otherwise it goes to
@@ -70,28 +57,41 @@ inline void WriteIf(bool wanted, uint8_t byte, uint8_t*& out) {
 }
 
 // The code at `code` taken whole, as the plain walk's steps over it would take it. Reads four
-// bytes from `code`; those beyond the code's head are not used. Codes are mixed without pattern
-// in running text, so the kinds are told apart by masks rather than branches; only a
-// suppression, which is rare, takes a branch of its own.
+// bytes from `code`; those beyond the code's head are not used. The kinds are tested one after
+// another, the most common in running text first: that measured faster than a switch on the
+// kind or than telling the kinds apart by masks.
 inline void TakeCodeAt(ChunkWalk& walk, const uint8_t* code, const ShownTable& shown) {
     const uint8_t first = code[0];
     const CodeAction& action = kCodes[first];
-    const uint32_t visible = MaskIf(walk.depth == 0);
-    const uint32_t variable = MaskIf(action.kind == CodeKind::VariableGroup);
-    const uint32_t extended = MaskIf(action.kind == CodeKind::ExtendedCharacter);
-    const uint32_t character = kExtendedChars[kExtendedCharRow[code[2]]][code[1]];
-    const uint32_t output =
-        (((character & extended) | (shown[first] & ~extended)) & visible) | (kNoOutput & ~visible);
-    // The plain walk remembers a group's low size byte and a shown character's number.
-    const uint32_t number = extended & visible;
-    walk.pending = static_cast<uint8_t>((code[2] & variable) | (code[1] & number) |
-                                        (walk.pending & ~(variable | number)));
-    if (action.kind == CodeKind::Suppression) {
+    const bool visible = walk.depth == 0;
+    if (action.kind == CodeKind::ExtendedCharacter) {
+        if (visible) {
+            const uint16_t output = ExtendedCharOutput(code[1], code[2]);
+            WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
+            // The plain walk remembers a shown character's number.
+            walk.pending = code[1];
+        }
+        walk.position += action.length;
+    } else if (action.kind == CodeKind::FixedGroup) {
+        walk.position += action.length;
+    } else if (action.kind == CodeKind::VariableGroup) {
+        if (visible) {
+            const uint16_t output = shown[first];
+            WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
+        }
+        // And a group's low size byte.
+        walk.pending = code[2];
+        walk.position += VariableGroupLength(code[2], code[3]);
+    } else if (action.kind == CodeKind::Single) {
+        if (visible) {
+            const uint16_t output = shown[first];
+            WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
+        }
+        walk.position += 1;
+    } else {
         walk.depth = DepthAfterSuppression(walk.depth, code[1]);
+        walk.position += action.length;
     }
-    WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
-    walk.position +=
-        (VariableGroupLength(code[2], code[3]) & variable) | (action.length & ~variable);
 }
 
 // The code at the walk's position taken whole when its head lies within the chunk and, while
@@ -129,71 +129,11 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
         uint32_t offset = 0;
         do {
             const auto lead = static_cast<uint32_t>(std::countr_zero(others >> offset));
-            WriteLead<kBlock>(text + offset, lead, walk.out);
+            WriteLead(text + offset, lead, walk.out);
             walk.position = base + offset + lead;
             TakeCodeAt(walk, walk.window + walk.position, shown);
             offset = walk.position - base;
         } while (offset < kBlock && walk.depth == 0);
-    }
-}
-
-// The code at `code` taken whole while text is shown, by a switch on its kind: for the
-// stretches, where it measured faster than the masks of TakeCodeAt.
-inline void TakeShownCodeAt(ChunkWalk& walk, const uint8_t* code, const ShownTable& shown) {
-    const uint8_t first = code[0];
-    const CodeAction& action = kCodes[first];
-    switch (action.kind) {
-    case CodeKind::Single: {
-        const uint16_t output = shown[first];
-        WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
-        walk.position += 1;
-        return;
-    }
-    case CodeKind::FixedGroup:
-        walk.position += action.length;
-        return;
-    case CodeKind::VariableGroup: {
-        const uint16_t output = shown[first];
-        WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
-        walk.pending = code[2];
-        walk.position += VariableGroupLength(code[2], code[3]);
-        return;
-    }
-    case CodeKind::ExtendedCharacter: {
-        const uint16_t output = kExtendedChars[kExtendedCharRow[code[2]]][code[1]];
-        WriteIf(output <= 0xFF, static_cast<uint8_t>(output), walk.out);
-        walk.pending = code[1];
-        walk.position += action.length;
-        return;
-    }
-    case CodeKind::Suppression:
-        walk.depth = DepthAfterSuppression(walk.depth, code[1]);
-        walk.position += action.length;
-        return;
-    }
-}
-
-// Shown text a block at a time as in WalkShownBlocks, one stretch per block: a block with no
-// code that ends a stretch is stored whole, otherwise its lead is written and the code after it
-// taken whole.
-template <typename VectorReader>
-inline void WalkShownStretches(ChunkWalk& walk, const ShownTable& shown) {
-    constexpr uint32_t kWidth = VectorReader::kWidth;
-    while (walk.depth == 0 && walk.position + kWidth + kGroupHeadLength <= walk.count &&
-           walk.outEnd - walk.out >= static_cast<ptrdiff_t>(kWidth + 2)) {
-        const auto block = VectorReader::Read(walk.window + walk.position);
-        if (block.hidden == 0) {
-            block.Store(walk.out);
-            walk.out += kWidth;
-            walk.position += kWidth;
-            continue;
-        }
-        uint8_t text[kWidth + kLeadSlack];
-        block.Store(text);
-        const auto lead = static_cast<uint32_t>(std::countr_zero(block.hidden));
-        WriteLead<kWidth>(text, lead, walk.out);
-        walk.position += lead;
-        TakeShownCodeAt(walk, walk.window + walk.position, shown);
     }
 }
 
@@ -225,8 +165,6 @@ void WalkChunkWith(ChunkWalk& chunk) {
         if (walk.depth == 0) {
             if (walk.cyrillic) {
                 WalkShownBlocks<CyrillicReader>(walk, shown);
-            } else if constexpr (LatinReader::kStretches) {
-                WalkShownStretches<LatinReader>(walk, shown);
             } else {
                 WalkShownBlocks<LatinReader>(walk, shown);
             }
@@ -244,7 +182,6 @@ void WalkChunkWith(ChunkWalk& chunk) {
 // The groups from 0xD0 up are not shown as codes of their own, also the two that show a byte.
 struct TableReader {
     static constexpr uint32_t kBlock = 64;
-    static constexpr bool kStretches = false;
     static uint64_t ReadBlock(const uint8_t* in, const ShownTable& shown, uint8_t* text) {
         uint64_t others = 0;
         for (uint32_t i = 0; i < 64; ++i) {
