@@ -27,15 +27,14 @@ inline __m256i InRange(__m256i bytes, uint8_t low, uint8_t high) {
 // and 0x81. The rarer hyphens and line ends are taken whole: testing for them in every block
 // measured slower than taking them one by one.
 struct LatinAvx2Reader {
-    static constexpr uint32_t kBlock = 64;
-    static uint64_t ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
-        __m256i first;
-        __m256i second;
-        const uint32_t low = Classify(in, first);
-        const uint32_t high = Classify(in + 32, second);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(text), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(text + 32), second);
-        return low | static_cast<uint64_t>(high) << 32;
+    static BlockMask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
+        BlockMask others = 0;
+        for (uint32_t i = 0; i < kBlock; i += 32) {
+            __m256i shownText;
+            others |= static_cast<BlockMask>(Classify(in + i, shownText)) << i;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(text + i), shownText);
+        }
+        return others;
     }
 
     // The mask of the thirty-two codes at `in` that are not shown as bytes of their own, and the

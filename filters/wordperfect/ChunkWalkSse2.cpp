@@ -24,11 +24,10 @@ inline __m128i InRange(__m128i bytes, uint8_t low, uint8_t high) {
 // themselves, the spaces 0x80 and 0x81, the hyphens 0x82-0x85 and 0x97 and the line ends
 // 0xB4-0xCF. The accented letters 0x01-0x20 need a table and are taken whole.
 struct LatinSse2Reader {
-    static constexpr uint32_t kBlock = 64;
-    static uint64_t ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
-        uint64_t others = 0;
+    static BlockMask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
+        BlockMask others = 0;
         for (uint32_t i = 0; i < kBlock; i += 16) {
-            others |= static_cast<uint64_t>(ReadSixteen(in + i, text + i)) << i;
+            others |= static_cast<BlockMask>(ReadSixteen(in + i, text + i)) << i;
         }
         return others;
     }

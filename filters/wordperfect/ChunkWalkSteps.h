@@ -4,7 +4,9 @@
 //
 // A text reader classifies a block of kBlock codes at once: ReadBlock(in, shown, text) writes the
 // byte each code shows to text[i] (anything for a code it does not show) and returns the mask of
-// the codes that it does not show as a byte of their own (bit i for the code at in[i]). A skip
+// the codes that it does not show as a byte of their own (bit i for the code at in[i]). A block
+// is as wide as the processor's words, so that the mask is one register: 64 codes on a 64-bit
+// processor, 32 on a 32-bit one. A skip
 // reader gives FirstGroupCode(in): the index of the first code 0xD0 or above in its block of
 // kWidth codes, or kWidth.
 #pragma once
@@ -32,15 +34,20 @@ inline void CopyPiece(uint32_t count, const uint8_t*& text, uint8_t*& out, uint8
     out += taken;
 }
 
-// Writes the first `count` (0-63) bytes of `text` as pieces of 32, 16, 8, 4, 2 and 1 byte; a
-// piece not wanted goes to scratch bytes, so that no byte of the caller's buffer beyond them is
-// touched and there is no branch on the count. Every piece is read whole, so `text` must hold
-// kLeadSlack bytes beyond the count.
+// Writes the first `count` (less than kBlock) bytes of `text` as pieces of 32, 16, 8, 4, 2 and 1
+// byte; a piece not wanted goes to scratch bytes, so that no byte of the caller's buffer beyond
+// them is touched and there is no branch on the count. Every piece is read whole, so `text` must
+// hold kLeadSlack bytes beyond the count.
 constexpr uint32_t kLeadSlack = 32;
+
+using BlockMask = uintptr_t;
+constexpr uint32_t kBlock = sizeof(BlockMask) * 8;
 
 inline void WriteLead(const uint8_t* text, uint32_t count, uint8_t*& out) {
     uint8_t scratch[32];
-    CopyPiece<32>(count, text, out, scratch);
+    if constexpr (kBlock > 32) {
+        CopyPiece<32>(count, text, out, scratch);
+    }
     CopyPiece<16>(count, text, out, scratch);
     CopyPiece<8>(count, text, out, scratch);
     CopyPiece<4>(count, text, out, scratch);
@@ -116,7 +123,6 @@ inline bool TakeCode(ChunkWalk& walk, const ShownTable& shown) {
 // the block. Returns when a suppressed stretch opens or the chunk or buffer comes near its end.
 template <typename TextReader>
 inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
-    constexpr uint32_t kBlock = TextReader::kBlock;
     uint8_t text[kBlock + kLeadSlack];
     // A block's codes write at most one byte each.
     while (walk.depth == 0 && walk.position + kBlock + kGroupHeadLength <= walk.count &&
@@ -124,8 +130,8 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
         const uint32_t base = walk.position;
         // The last code always ends a stretch, so that the mask is never empty where it is
         // scanned; taking it whole is right whatever it is.
-        const uint64_t others =
-            TextReader::ReadBlock(walk.window + base, shown, text) | uint64_t{1} << (kBlock - 1);
+        const BlockMask others =
+            TextReader::ReadBlock(walk.window + base, shown, text) | BlockMask{1} << (kBlock - 1);
         uint32_t offset = 0;
         do {
             const auto lead = static_cast<uint32_t>(std::countr_zero(others >> offset));
@@ -181,13 +187,12 @@ void WalkChunkWith(ChunkWalk& chunk) {
 // Shown text through the table, code by code: for Cyrillic documents on every instruction set.
 // The groups from 0xD0 up are not shown as codes of their own, also the two that show a byte.
 struct TableReader {
-    static constexpr uint32_t kBlock = 64;
-    static uint64_t ReadBlock(const uint8_t* in, const ShownTable& shown, uint8_t* text) {
-        uint64_t others = 0;
-        for (uint32_t i = 0; i < 64; ++i) {
+    static BlockMask ReadBlock(const uint8_t* in, const ShownTable& shown, uint8_t* text) {
+        BlockMask others = 0;
+        for (uint32_t i = 0; i < kBlock; ++i) {
             const uint16_t entry = shown[in[i]];
             text[i] = static_cast<uint8_t>(entry);
-            others |= static_cast<uint64_t>(entry > 0xFF || in[i] >= 0xD0) << i;
+            others |= static_cast<BlockMask>(entry > 0xFF || in[i] >= 0xD0) << i;
         }
         return others;
     }
