@@ -3,12 +3,13 @@
 slatefeed_filters package in one process, and its Dask batch with 1, 2, 4 and 8 workers, on the
 HTML corpus, each as a ratio to one siftcat process; then the cost of one small (2 KB) page.
 
-Usage: python-scaling.py [--build DIR] [--work DIR] [--runs N] [--small-copies N]
+Usage: python-scaling.py [--build DIR] [--work DIR] [--runs N] [--repeat N] [--small-copies N]
 Run with /usr/bin/python3 (Debian's Python, which has Dask); `make bench` calls it after the
-filter table. Every subject converts every file of build/bench/html-corpus/files into a text
-file of its own in a fresh folder; MB/s counts input bytes (MB = 10^6 bytes), the median of the
-runs. The Dask rows count the conversion while the cluster runs; the cluster's start is shown
-beside them.
+filter table. Every subject converts every file of build/bench/html-corpus/files, --repeat times
+over (as that many folder arguments), into a text file of its own in a fresh folder; MB/s counts
+input bytes (MB = 10^6 bytes), the median of the runs. The Dask rows count the conversion while
+the cluster runs; the cluster's start is shown beside them. The small page's costs keep the
+texts in memory (the package) or send them to /dev/null (siftcat).
 """
 import argparse
 import os
@@ -32,32 +33,19 @@ def setting(name, default, kind=int):
     return kind(value) if value not in (None, "") else default
 
 
-def siftcat_has_jobs(siftcat):
-    run = subprocess.run([siftcat, "--help"], capture_output=True, text=True)
-    return " -j" in run.stdout + run.stderr and "-o" in run.stdout + run.stderr
-
-
-def timed(command, env=None):
+def timed(command, env=None, keep_output=True):
     started = time.perf_counter()
-    run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                         text=True)
+    run = subprocess.run(command, env=env, stderr=subprocess.PIPE, text=True,
+                         stdout=subprocess.PIPE if keep_output else subprocess.DEVNULL)
     seconds = time.perf_counter() - started
     if run.returncode != 0:
-        raise RuntimeError(f"{' '.join(command[:4])} ... failed:\n{run.stdout}{run.stderr}")
+        raise RuntimeError(f"{' '.join(command[:4])} ... failed:\n{run.stdout or ''}{run.stderr}")
     return seconds, run.stdout
 
 
-def siftcat_run(siftcat, files, folders, jobs, out, with_jobs):
+def siftcat_run(siftcat, folders, jobs, out):
     """Seconds for siftcat to convert all files, `jobs` documents at once."""
-    if with_jobs:
-        return timed([siftcat, "-j", str(jobs), "-o", out, "-r", *folders])[0]
-    # Without -j: `jobs` siftcat processes side by side, each on every jobs-th file.
-    started = time.perf_counter()
-    processes = [subprocess.Popen([siftcat, *files[i::jobs]], stdout=subprocess.DEVNULL)
-                 for i in range(jobs)]
-    if any(p.wait() != 0 for p in processes):
-        raise RuntimeError("siftcat failed")
-    return time.perf_counter() - started
+    return timed([siftcat, "-j", str(jobs), "-o", out, "-r", *folders])[0]
 
 
 def package_run(files, out, env, keep=True):
@@ -109,7 +97,7 @@ def small_page_costs(siftcat, corpus_files, work, copies, env, runs):
         shutil.copyfile(page, os.path.join(folder, f"{i:05d}.html"))
     files = sorted(os.path.join(folder, f) for f in os.listdir(folder))
     one_process = statistics.median(
-        timed([siftcat, *files])[0] for _ in range(runs)) / copies * 1e6
+        timed([siftcat, *files], keep_output=False)[0] for _ in range(runs)) / copies * 1e6
     starts = 100
     per_start = statistics.median(
         _per_process(siftcat, files[0], starts) for _ in range(runs)) / starts * 1e6
@@ -169,14 +157,11 @@ def main():
     siftcat = os.path.join(args.build, "bin", "siftcat")
     env = dict(os.environ, PYTHONPATH=PYTHON,
                SLATEFEED_FILTERS_PATH=os.path.join(args.build, "lib"))
-    with_jobs = siftcat_has_jobs(siftcat)
 
     rows = []  # (subject, seconds list, note)
     for jobs in WIDTHS:
-        seconds = median_of(args.runs, lambda out: siftcat_run(siftcat, files, folders, jobs, out,
-                                                                with_jobs))
-        name = f"siftcat -j {jobs}" if with_jobs else f"siftcat x {jobs} processes"
-        rows.append((name, seconds, "texts to files" if with_jobs else "texts to /dev/null"))
+        seconds = median_of(args.runs, lambda out: siftcat_run(siftcat, folders, jobs, out))
+        rows.append((f"siftcat -j {jobs}", seconds, "texts to files"))
     seconds = median_of(args.runs, lambda out: package_run(files, out, env))
     rows.append(("package, one process", seconds, "texts to files"))
     seconds = median_of(args.runs, lambda out: package_run(files, out, env, keep=False))
@@ -197,8 +182,6 @@ def main():
         middle = statistics.median(seconds)
         print(f"{name:<28} {len(files) / middle:9.0f} {megabytes / middle:8.1f} "
               f"{base / middle:6.2f}  {note}")
-    if not with_jobs:
-        print("(this siftcat has no -j/-o: its rows run N processes on shares of the files)")
 
     size, one_process, per_start, from_file, from_bytes, raw_bytes = small_page_costs(
         siftcat, corpus_files, args.work, args.small_copies, env, args.runs)

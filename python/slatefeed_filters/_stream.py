@@ -20,7 +20,7 @@ def result_message(code):
     if code in _RESULT_MESSAGES:
         return _RESULT_MESSAGES[code]
     if os.name == "nt":
-        return ctypes.FormatError(code).strip()
+        return ctypes.FormatError(code).strip().rstrip(".")
     return os.strerror(code)
 
 

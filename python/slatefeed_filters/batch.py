@@ -190,7 +190,10 @@ def main(argv=None):
         return args.type is not None or type_by_name(path) is not None
 
     items, failures = [], []
-    for source, name, _ in plan(sources, wanted):
+    for source, name, problem in plan(sources, wanted):
+        if problem is not None:
+            failures.append((source, problem))
+            continue
         path = os.path.join(target, *name.split("/"))
         try:
             size = os.path.getsize(source)

@@ -15,17 +15,22 @@ def _sort_key(entry):
 
 
 def walk(folder):
-    """Yields (path, relative path) for each file under `folder`, in byte order of names at
-    every level; links to folders are not followed."""
+    """Yields (path, relative path, None) for each file under `folder`, in byte order of names
+    at every level, and (path, None, problem) for a folder that cannot be read; links to
+    folders are not followed."""
     def visit(path, prefix):
-        with os.scandir(path) as listing:
-            entries = sorted(listing, key=_sort_key)
+        try:
+            with os.scandir(path) as listing:
+                entries = sorted(listing, key=_sort_key)
+        except OSError as error:
+            yield path, None, f"cannot open: {error.strerror or error}"
+            return
         for entry in entries:
             relative = prefix + entry.name
             if entry.is_dir(follow_symlinks=False):
                 yield from visit(entry.path, relative + "/")
             elif entry.is_file():
-                yield entry.path, relative
+                yield entry.path, relative, None
     yield from visit(folder, "")
 
 
@@ -34,13 +39,18 @@ def _text_name(relative):
     return folder + slash + os.path.splitext(name)[0]
 
 
+def _upper_case(name):
+    # One character for one, as the Windows file system compares names ("ß" stays "ß").
+    return "".join(c if len(c.upper()) != 1 else c.upper() for c in name)
+
+
 class OutputNames:
     """Hands out output names (relative, with "/" between folders) in input order."""
 
     def __init__(self, case_insensitive=None):
         if case_insensitive is None:
             case_insensitive = os.name == "nt"
-        self._fold = str.casefold if case_insensitive else (lambda name: name)
+        self._fold = _upper_case if case_insensitive else (lambda name: name)
         self._taken = set()
 
     def take(self, relative):
@@ -57,15 +67,18 @@ class OutputNames:
 
 
 def plan(arguments, wanted=lambda path: True, case_insensitive=None):
-    """(input path, output name, from a folder walk) for every input, in order. Files found in
-    folders are taken only when `wanted(path)`; file arguments always are."""
+    """(input path, output name, None) for every input in order, or (path, None, problem) for
+    a folder that cannot be read. Files found in folders are taken only when `wanted(path)`;
+    file arguments always are."""
     names = OutputNames(case_insensitive)
     planned = []
     for argument in arguments:
         if os.path.isdir(argument):
-            for path, relative in walk(argument):
-                if wanted(path):
-                    planned.append((path, names.take(relative), True))
+            for path, relative, problem in walk(argument):
+                if problem is not None:
+                    planned.append((path, None, problem))
+                elif wanted(path):
+                    planned.append((path, names.take(relative), None))
         else:
-            planned.append((argument, names.take(os.path.basename(argument)), False))
+            planned.append((argument, names.take(os.path.basename(argument)), None))
     return planned

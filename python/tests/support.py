@@ -14,7 +14,6 @@ os.environ["SLATEFEED_FILTERS_PATH"] = str(BUILD / "lib")
 sys.path.insert(0, str(ROOT / "python"))
 
 import slatefeed_filters  # noqa: E402
-from slatefeed_filters.rules import LineEnds, text_decoder  # noqa: E402
 
 # The real WordPerfect documents, read in place; beside the clone under CI.
 CORPUS = Path(os.environ.get("SLATEFEED_CORPUS", ROOT.parent / "shared" / "corpus")) / "wpd"
@@ -32,19 +31,13 @@ def corpus_documents():
     return sorted(p for p in CORPUS.iterdir() if slatefeed_filters.rules.type_by_name(p))
 
 
-def siftcat_raw(path):
-    """The filter's bytes for a document, as siftcat writes them."""
-    plugin = BUILD / "lib" / slatefeed_filters._plugins.PLUGIN_FILES[
-        slatefeed_filters.rules.type_by_name(path)]
-    return subprocess.run([str(SIFTCAT), "--raw", "--filter", str(plugin), str(path)], check=True,
-                          capture_output=True, timeout=120).stdout
+def siftcat(*arguments, stdin=None):
+    """siftcat's standard output (bytes) for a command line; fails the caller on a nonzero
+    exit status."""
+    return subprocess.run([str(SIFTCAT), *map(str, arguments)], check=True, capture_output=True,
+                          stdin=stdin, timeout=120).stdout
 
 
-def decoded(raw, type):
-    """The text that the decoding rules make of a filter's bytes, decoded in one piece."""
-    return LineEnds().convert(text_decoder(type).decode(raw, final=True))
-
-
-def siftcat_text(path):
-    type = slatefeed_filters.rules.type_by_name(path)
-    return decoded(siftcat_raw(path), type)
+def siftcat_text(path, *options):
+    """siftcat's text of a document, as str."""
+    return siftcat(*options, path).decode("utf-8")

@@ -7,9 +7,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from tests.support import COMMITTED_PAGES, CORPUS, ROOT, SIFTCAT, siftcat_text
-from slatefeed_filters.naming import plan
-from slatefeed_filters.rules import type_by_name
+from tests.support import COMMITTED_PAGES, CORPUS, ROOT, SIFTCAT
 
 try:
     import distributed  # noqa: F401
@@ -37,20 +35,24 @@ class LocalCluster(unittest.TestCase):
                  "--local", "2"], env=env, capture_output=True, text=True, timeout=300)
             self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
 
-            planned = plan(sources, lambda path: type_by_name(path) is not None)
-            converted = [(src, name) for src, name, _ in planned if src not in (missing, unknown)]
-            self.assertIn(f"{len(converted)} of {len(planned)} files converted", run.stdout)
-            self.assertIn(f"{missing}: cannot open: No such file or directory", run.stdout)
-            self.assertIn(f"{unknown}: no filter for this file (use --type)", run.stdout)
-            self.assertIn("on 2 worker(s)", run.stdout)
-            self.assertFalse(os.path.exists(os.path.join(target, "missing.txt")))
-
-            for source, name in converted:
+            # siftcat names and converts the same inputs; its failures are the same two.
+            expected = os.path.join(work, "siftcat")
+            siftcat_run = subprocess.run([str(SIFTCAT), "-o", expected, "-r", *sources],
+                                         capture_output=True, text=True, timeout=300)
+            self.assertEqual(siftcat_run.returncode, 1, siftcat_run.stderr)
+            texts = _tree(expected)
+            self.assertGreaterEqual(len(texts), len(COMMITTED_PAGES))
+            self.assertEqual(sorted(_tree(target)), sorted(texts))
+            for name, data in _tree(target).items():
                 with self.subTest(name):
-                    with open(os.path.join(target, name), encoding="utf-8", newline="") as out:
-                        self.assertEqual(out.read(), siftcat_text(source))
-            texts = sum(len(files) for _, _, files in os.walk(target))
-            self.assertEqual(texts, len(converted))
+                    self.assertEqual(data, texts[name])
+
+            self.assertIn(f"{len(texts)} of {len(texts) + 2} files converted", run.stdout)
+            self.assertIn("on 2 worker(s)", run.stdout)
+            for line in (f"{missing}: cannot open: No such file or directory",
+                         f"{unknown}: no filter for this file (use --type)"):
+                self.assertIn(line, run.stdout)
+                self.assertIn(f"siftcat: {line}", siftcat_run.stderr)
 
     def test_workers_that_cannot_load_the_plug_ins_stop_the_batch(self):
         with tempfile.TemporaryDirectory(prefix="slatefeed-batch-test-") as work:
@@ -67,6 +69,17 @@ class LocalCluster(unittest.TestCase):
             self.assertIn("cannot load the plug-ins", run.stderr)
             self.assertIn("libtagsift.so", run.stderr)
             self.assertFalse(os.path.exists(os.path.join(work, "texts")))
+
+
+def _tree(folder):
+    """Every file below folder by its relative name, with its bytes."""
+    files = {}
+    for base, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(base, name)
+            with open(path, "rb") as file:
+                files[os.path.relpath(path, folder)] = file.read()
+    return files
 
 
 if __name__ == "__main__":

@@ -30,8 +30,10 @@ class Names(unittest.TestCase):
 
     def test_case_insensitive_as_on_windows(self):
         names = OutputNames(case_insensitive=True)
-        taken = [names.take(name) for name in ("A.html", "a.htm", "SUB/b.html", "sub/B.wpd")]
-        self.assertEqual(taken, ["A.txt", "a-2.txt", "SUB/b.txt", "sub/B-2.txt"])
+        taken = [names.take(name) for name in ("A.html", "a.htm", "SUB/b.html", "sub/B.wpd",
+                                               "\u00df.html", "ss.html", "\u00c9.htm", "\u00e9.wpd")]
+        self.assertEqual(taken, ["A.txt", "a-2.txt", "SUB/b.txt", "sub/B-2.txt", "\u00df.txt",
+                                 "ss.txt", "\u00c9.txt", "\u00e9-2.txt"])
 
 
 class Plan(unittest.TestCase):
@@ -48,17 +50,17 @@ class Plan(unittest.TestCase):
             wanted = lambda path: not path.endswith(".png")  # noqa: E731
             planned = plan([str(root / "x" / "page.html"), str(root / "tree"),
                             str(root / "tree" / "a.html")], wanted, case_insensitive=False)
-            got = [(os.path.relpath(path, work), name, walked) for path, name, walked in planned]
+            got = [(os.path.relpath(path, work), name) for path, name, _ in planned]
         self.assertEqual(got, [
-            ("x/page.html", "page.txt", False),
-            ("tree/B.htm", "B.txt", True),
-            ("tree/a/deep/y.wpd", "a/deep/y.txt", True),
-            ("tree/a/z.html", "a/z.txt", True),
-            ("tree/a.html", "a.txt", True),
-            ("tree/b.html", "b.txt", True),
-            ("tree/e.html", "e.txt", True),
-            ("tree/\u00e9.html", "\u00e9.txt", True),
-            ("tree/a.html", "a-2.txt", False),
+            ("x/page.html", "page.txt"),
+            ("tree/B.htm", "B.txt"),
+            ("tree/a/deep/y.wpd", "a/deep/y.txt"),
+            ("tree/a/z.html", "a/z.txt"),
+            ("tree/a.html", "a.txt"),
+            ("tree/b.html", "b.txt"),
+            ("tree/e.html", "e.txt"),
+            ("tree/\u00e9.html", "\u00e9.txt"),
+            ("tree/a.html", "a-2.txt"),
         ])
 
 

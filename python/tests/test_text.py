@@ -11,8 +11,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from tests.support import (COMMITTED_PAGES, ROOT, SIFTCAT, corpus_documents, siftcat_text,
-                           slatefeed_filters)
+from tests.support import (COMMITTED_PAGES, ROOT, SIFTCAT, corpus_documents, siftcat,
+                           siftcat_text, slatefeed_filters)
 from slatefeed_filters import FilterError, iter_text, text
 from slatefeed_filters._stream import _open_streams, filter_pieces
 
@@ -344,10 +344,28 @@ class Threads(unittest.TestCase):
 @unittest.skipUnless(SIFTCAT.exists(), "siftcat is not built")
 class SameAsSiftcat(unittest.TestCase):
     def test_committed_pages_and_corpus(self):
-        documents = [LETTER, *COMMITTED_PAGES, *corpus_documents()]
-        for path in documents:
+        for path in [LETTER, *COMMITTED_PAGES, *corpus_documents()]:
             with self.subTest(path.name):
                 self.assertEqual(text(path), siftcat_text(path))
+                self.assertEqual(text(path, raw=True), siftcat("--raw", path))
+
+    def test_streams_as_standard_input(self):
+        for path in (LETTER, FIXTURES / "page.html"):
+            with self.subTest(path.name), open(path, "rb") as stdin:
+                self.assertEqual(text(Unseekable(path.read_bytes(), step=4096)),
+                                 siftcat("-", stdin=stdin).decode("utf-8"))
+
+    def test_input_encodings(self):
+        page = Path(WORK.name) / "high-bytes.html"
+        page.write_bytes(b"<p>" + bytes(range(0x80, 0x100)) + b" \xe2\x82A \xc3\xa9</p>")
+        # Not Windows-1255 and -1258: iconv composes a letter with the accent after it there.
+        names = ["utf-8", "windows-1250", "windows-1251", "windows-1252", "windows-1253",
+                 "windows-1254", "windows-1256", "windows-1257", "koi8-r"]
+        names += [f"iso-8859-{n}" for n in range(1, 16) if n != 12]
+        for name in names:
+            with self.subTest(name):
+                self.assertEqual(text(page, input_encoding=name),
+                                 siftcat_text(page, "--input-encoding", name))
 
 
 if __name__ == "__main__":
