@@ -136,10 +136,14 @@ std::string CompareDecoders(const std::string& bytes, const Schedule& schedule,
     }
     const size_t callLimit = bytes.size() + 16;
     bool ended = false;
+    // Kept across the calls: fuzz targets run this millions of times, with buffers of up to
+    // 64 KiB.
+    std::vector<uint8_t> bulkBuffer;
+    std::vector<uint8_t> plainBuffer;
     for (size_t call = 0; call < callLimit; ++call) {
         const int32_t size = schedule.bufferSizes[call % schedule.bufferSizes.size()];
-        std::vector<uint8_t> bulkBuffer(static_cast<size_t>(size) + kGuardBytes, kGuard);
-        std::vector<uint8_t> plainBuffer = bulkBuffer;
+        bulkBuffer.assign(static_cast<size_t>(size) + kGuardBytes, kGuard);
+        plainBuffer.assign(bulkBuffer.size(), kGuard);
         int32_t bulkWritten = 0;
         int32_t plainWritten = 0;
         const int32_t bulkCode = docsift::DecodeText(bulk.Stream(), bulk.State(), bulkBuffer.data(),
