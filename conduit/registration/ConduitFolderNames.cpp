@@ -52,6 +52,21 @@ bool IsFolderInsideCore(std::string_view relative) {
     }
 }
 
+bool IsAbsoluteFolder(std::string_view path) {
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (path.size() >= 3 && isLetter(path[0]) && path[1] == ':' && path[2] == '\\') {
+        return true;
+    }
+    if (path.size() < 2 || path[0] != '\\' || path[1] != '\\') {
+        return false;
+    }
+    // \\server\share: a server name, a backslash and a share name, neither empty.
+    const std::string_view rest = path.substr(2);
+    const size_t separator = rest.find('\\');
+    return separator != std::string_view::npos && separator > 0 && separator + 1 < rest.size() &&
+           rest[separator + 1] != '\\';
+}
+
 std::string JoinFolder(std::string_view head, std::string_view tail) {
     std::string joined(head);
     if (!joined.empty() && joined.back() != '\\') {

@@ -19,6 +19,12 @@ bool IsPlainFolderName(std::string_view name);
 // "SmithJ", "SmithJ\" and "Group\SmithJ" pass.
 bool IsFolderInsideCore(std::string_view relative);
 
+// Whether a core folder names one place whatever the process's current folder is: a drive
+// letter, colon and backslash ("C:\Palm"), or a share ("\\server\share"). An empty, relative,
+// rooted ("\Palm") or drive-relative ("C:Palm") path would be resolved against the current
+// folder or drive, so unregistration would delete folders that belong to nobody's conduit.
+bool IsAbsoluteFolder(std::string_view path);
+
 // head + "\" + tail, the backslash added only when head does not end in one; an empty head gives
 // the tail alone.
 std::string JoinFolder(std::string_view head, std::string_view tail);

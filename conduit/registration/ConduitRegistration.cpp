@@ -112,14 +112,16 @@ std::string UserFolderName(uint16_t index) {
 }
 
 // Deletes <core>\<user>\<conduit folder> for every user. Whatever cannot be looked up is skipped:
-// one user, or the whole step. The conduit folder name comes from the registration and may be
-// empty or odd after a failed registration; unless it names one plain folder nothing is deleted.
-// A user whose folder is empty or reaches outside the core folder ("." or "..\x") is skipped, so
-// that no folder but a user's own conduit folder is ever deleted.
+// one user, or the whole step; a core folder that is not absolute skips the whole step as one
+// that cannot be read, since the joins would then name folders below the current folder. The
+// conduit folder name comes from the registration and may be empty or odd after a failed
+// registration; unless it names one plain folder nothing is deleted. A user whose folder is empty
+// or reaches outside the core folder ("." or "..\x") is skipped, so that no folder but a user's own
+// conduit folder is ever deleted.
 void RemoveUsersConduitFolders(const TpfgPalmComponent& component) {
     char core[kNameBuffer] = {};
     int32_t size = kNameRoom;
-    if (CmGetCorePath(core, &size) != 0) {
+    if (CmGetCorePath(core, &size) != 0 || !IsAbsoluteFolder(TextIn(core))) {
         return;
     }
     char conduitFolder[kNameBuffer] = {};

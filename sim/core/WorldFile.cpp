@@ -108,6 +108,7 @@ WorldDescription ParseWorldFile(std::string_view text) {
     WorldDescription world;
     if (const IniSection* desktop = doc.Find("Desktop")) {
         world.corePath = SectionReader(*desktop).Text("CorePath");
+        world.corePathAnswer = desktop->Find("CorePathAnswer");
     }
 
     for (const IniSection* section : doc.FindAll("User")) {
@@ -155,7 +156,11 @@ WorldDescription ParseWorldFile(std::string_view text) {
 
 std::string FormatWorldFile(const WorldDescription& world) {
     IniDocument doc;
-    doc.Add("Desktop").Add("CorePath", world.corePath);
+    IniSection& desktop = doc.Add("Desktop");
+    desktop.Add("CorePath", world.corePath);
+    if (world.corePathAnswer) {
+        desktop.Add("CorePathAnswer", *world.corePathAnswer);
+    }
     for (const User& user : world.users) {
         IniSection& section = doc.Add("User");
         section.Add("Name", user.name);

@@ -3,6 +3,7 @@
 
 #include "palmsim/world.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 namespace palmsim {
 
 struct WorldDescription {
-    std::string corePath; // as written; empty: the world folder
+    std::string corePath;                      // as written; empty: the world folder
+    std::optional<std::string> corePathAnswer; // set: what CmGetCorePath answers instead
     std::vector<User> users;
     std::vector<Slot> slots;
     std::vector<Volume> volumes; // directories are not part of the file

@@ -43,6 +43,7 @@ WorldContext ContextOf(const World& world) {
     WorldContext context;
     context.folder = world.Folder();
     context.description.corePath = world.corePath;
+    context.description.corePathAnswer = world.corePathAnswer;
     context.description.users = world.users;
     context.description.slots = world.slots;
     context.description.volumes = world.volumes;
@@ -103,6 +104,7 @@ void World::Load() {
     }
     WorldDescription description = ParseWorldFile(*text);
     corePath = std::move(description.corePath);
+    corePathAnswer = std::move(description.corePathAnswer);
     users = std::move(description.users);
     slots = std::move(description.slots);
     volumes = std::move(description.volumes);

@@ -43,6 +43,22 @@ TEST(UserFolderName, OnlyFoldersInsideTheCoreFolderAreUsed) {
     }
 }
 
+TEST(CoreFolder, OnlyAnAbsolutePathIsUsed) {
+    struct Case {
+        const char* core;
+        bool absolute;
+    };
+    for (const Case c :
+         {Case{"C:\\Palm", true}, Case{"c:\\", true}, Case{"Z:\\tmp\\w\\Palm", true},
+          Case{"\\\\server\\share", true}, Case{"\\\\server\\share\\Palm", true}, Case{"", false},
+          Case{"Palm", false}, Case{"Palm\\", false}, Case{".\\Palm", false},
+          Case{"..\\Palm", false}, Case{"\\Palm", false}, Case{"C:", false}, Case{"C:Palm", false},
+          Case{"C:/Palm", false}, Case{"1:\\Palm", false}, Case{"\\\\", false},
+          Case{"\\\\server", false}, Case{"\\\\server\\", false}, Case{"\\\\\\share", false}}) {
+        EXPECT_EQ(IsAbsoluteFolder(c.core), c.absolute) << '"' << c.core << '"';
+    }
+}
+
 TEST(ConduitFolderName, JoinAddsABackslashOnlyWhereOneIsMissing) {
     EXPECT_EQ(JoinFolder("C:\\Palm", "SmithJ"), "C:\\Palm\\SmithJ");
     EXPECT_EQ(JoinFolder("C:\\Palm\\", "SmithJ"), "C:\\Palm\\SmithJ");

@@ -1,7 +1,7 @@
 // Unregistration with a third HotSync user whose folder is missing, read-only or named oddly:
 // the other users' conduit folders go, the entry goes, DllUnregisterServer answers 0, and nothing
 // outside a user's "Slatefeed" folder is deleted, a user's folder being one inside the core
-// folder.
+// folder; and with a core folder that Conduit Manager answers empty or relative.
 // A user whose folder name is empty, or reaches outside the core folder (".", "..",
 // "..\Outside"), is skipped: the join would name the core folder itself or a folder beside it,
 // whose "Slatefeed" folder is nobody's conduit folder.
@@ -118,5 +118,65 @@ INSTANTIATE_TEST_SUITE_P(
                     UserRow{"DotDot", "..", State::Filled, false},
                     UserRow{"ParentThenOther", "..\\Outside", State::Filled, false}),
     [](const testing::TestParamInfo<UserRow>& info) { return std::string(info.param.name); });
+
+// Conduit Manager answering an empty or relative core folder: the joins would name folders below
+// the process's current folder, which each row makes the place where such a join reaches the
+// users' own conduit folders. The folder step is skipped as when the core folder cannot be read;
+// the entry still goes.
+struct CoreRow {
+    const char* name;
+    std::string answer;  // what CmGetCorePath answers
+    bool fromCoreFolder; // the current folder: the core folder, else the world folder
+};
+
+void PrintTo(const CoreRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// Makes a folder the process's current folder for the lifetime of the object.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) {
+        char saved[MAX_PATH] = {};
+        GetCurrentDirectoryA(sizeof saved, saved);
+        saved_ = saved;
+        SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentFolder() { SetCurrentDirectoryA(saved_.c_str()); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::string saved_;
+};
+
+class UnregisterWithRelativeCore : public FaultScenario,
+                                   public testing::WithParamInterface<CoreRow> {};
+
+TEST_P(UnregisterWithRelativeCore, FolderStepSkippedAndEntryRemoved) {
+    const CoreRow& row = GetParam();
+    world.corePathAnswer = row.answer;
+    Apply();
+    FillUserFolders();
+    Registered();
+    const CurrentFolder here(row.fromCoreFolder ? world.CoreFolder() : world.Folder());
+    BeginScenario();
+
+    EXPECT_EQ(Unregister(), S_OK);
+    EXPECT_FALSE(world.FindRegistration("Zlfd"));
+    EXPECT_TRUE(Exists(ConduitFolder(kSmith)));
+    EXPECT_TRUE(Exists(ConduitFolder(kDoe)));
+    EXPECT_TRUE(world.Calls("UmGetUserCount").empty());
+    ExpectNothingLost();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cores, UnregisterWithRelativeCore,
+                         testing::Values(CoreRow{"Empty", "", true},
+                                         CoreRow{"Relative", "Palm", false},
+                                         CoreRow{"RelativeWithBackslash", "Palm\\", false},
+                                         CoreRow{"DotRelative", ".\\Palm", false}),
+                         [](const testing::TestParamInfo<CoreRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -106,6 +106,9 @@ public:
     World& operator=(const World&) = delete;
 
     std::string corePath = "Palm"; // relative to the world folder or absolute
+    // Set: CmGetCorePath answers this text as it is (empty or relative, as a damaged Palm
+    // desktop may record it) instead of the absolute core folder.
+    std::optional<std::string> corePathAnswer{};
     std::vector<User> users;
     std::vector<Slot> slots;
     std::vector<Volume> volumes;

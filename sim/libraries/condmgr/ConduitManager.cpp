@@ -153,7 +153,7 @@ int32_t __stdcall CmGetCorePath(char* buffer, int32_t* size) {
         if (buffer == nullptr || size == nullptr || *size < 1) {
             return cm::kBadArgument;
         }
-        const std::string core = world.CoreFolder();
+        const std::string core = world.description.corePathAnswer.value_or(world.CoreFolder());
         if (!WriteText(core, buffer, *size)) {
             return cm::kBufferTooSmall;
         }
