@@ -57,9 +57,13 @@ void RefreshHotSyncManager() {
 }
 
 void EnterInConduitManager(const TpfgPalmComponent& component) {
+    // Worked out before the first call: a path Conduit Manager cannot keep must not leave an
+    // entry without a module behind, which would answer every later registration with "already
+    // registered".
+    const std::string modulePath = OwnModulePath();
     const char* creator = component.CreatorID().c_str();
     Expect(CmInstallCreator(creator, kCreatorType));
-    Expect(CmSetCreatorName(creator, OwnModulePath().c_str()));
+    Expect(CmSetCreatorName(creator, modulePath.c_str()));
     Expect(CmSetCreatorTitle(creator, component.ConduitName.c_str()));
     Expect(CmSetCreatorDirectory(creator, component.Directory.c_str()));
     if (!component.CreatorFile.empty()) {

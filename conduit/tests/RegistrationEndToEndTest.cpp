@@ -223,6 +223,48 @@ TEST_F(RegistrationEndToEnd, AFailingCallStopsRegistrationWithTheErrorBox) {
     }
 }
 
+// Conduit Manager keeps a module path of at most 255 characters. A library whose full path is
+// longer is refused before the first Conduit Manager call, so that no entry without a module is
+// left behind to make every later registration answer "already registered"; a path of exactly 255
+// characters is registered whole.
+TEST_F(RegistrationEndToEnd, ALibraryPathOver255CharactersIsRefusedBeforeConduitManager) {
+    const TempFolder place;
+    const auto copyAt = [&](size_t length) {
+        const std::string fileName = "\\Slatefeed.dll";
+        const std::string folder = place.Path() + "\\" +
+                                   std::string(length - place.Path().size() - 1 - fileName.size(),
+                                               char('a' + length % 26));
+        CreateDirectoryA(folder.c_str(), nullptr);
+        const std::string path = folder + fileName;
+        CopyFileA(ConduitLibrary::DefaultPath().c_str(), path.c_str(), TRUE);
+        library.reset();
+        library = std::make_unique<ConduitLibrary>(path);
+        world.ClearJournal();
+        return path;
+    };
+    for (const size_t length : {size_t(256), size_t(259)}) {
+        SCOPED_TRACE(length);
+        ASSERT_EQ(copyAt(length).size(), length);
+        ASSERT_TRUE(library->Loaded());
+        EXPECT_EQ(Register(), E_FAIL);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(world.CallNames(), std::vector<std::string>{});
+        EXPECT_FALSE(world.FindRegistration("Zlfd"));
+    }
+    // Nothing was left half made: the library in its usual place registers.
+    LoadConduit();
+    EXPECT_EQ(Register(), S_OK);
+
+    world.WriteRegistrations({});
+    const std::string path = copyAt(255);
+    ASSERT_TRUE(library->Loaded());
+    EXPECT_EQ(Register(), S_OK);
+    const auto entry = world.FindRegistration("Zlfd");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, path);
+    library.reset();
+}
+
 TEST_F(RegistrationEndToEnd, AFailingRefreshDoesNotFailRegistration) {
     world.faults = {{.function = "HsRefreshConduitInfo", .code = -6}};
     SaveWorld();
