@@ -76,6 +76,17 @@ std::string SettingsFile::ReadString(const std::string& section, const std::stri
     return std::string(buffer.data(), std::min<size_t>(length, kMaxValueLength));
 }
 
+std::optional<std::string> SettingsFile::ReadValue(const std::string& section,
+                                                   const std::string& key) const {
+    // A missing key reads as the default: a value that is not empty shows the key is there, and
+    // only an empty one needs a second read with a default that is not empty.
+    std::string value = ReadString(section, key, "");
+    if (value.empty() && !ReadString(section, key, "?").empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 int32_t SettingsFile::ReadInteger(const std::string& section, const std::string& key,
                                   int32_t defaultValue) const {
     const std::string text = ReadString(section, key, "");

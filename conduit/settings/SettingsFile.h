@@ -18,6 +18,9 @@ public:
     // is missing.
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
+    // The value as ReadString reads it, or nothing when the key is missing, however many keys
+    // the section holds.
+    std::optional<std::string> ReadValue(const std::string& section, const std::string& key) const;
     // A signed decimal value, or hexadecimal after "0x"/"0X" (when longer than those two
     // characters) or "$"; the default when missing or not such an integer.
     int32_t ReadInteger(const std::string& section, const std::string& key,

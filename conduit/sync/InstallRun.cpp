@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 #include <windows.h>
@@ -202,11 +203,15 @@ TVolumeRefs TdmConduit::FindVolume(int32_t mediaType) {
 // Every entry is tried once per run, in number order and across gaps, so an entry above a
 // failed or removed one is never stranded. Only a copied file's entry is deleted; nothing is
 // renumbered. The queue is listed once, whole, at the start; entries added during the run wait
-// for the next one.
+// for the next one, and an entry that a producer removed meanwhile is skipped without a word.
 void TdmConduit::InstallQueue() {
     SettingsFile queue(ConduitFolder + kSettingsFileName);
     for (const std::string& key : InstallQueueKeys(SectionKeyNames(queue, kQueueSection))) {
-        if (InstallFile(queue.ReadString(kQueueSection, key, ""))) {
+        const std::optional<std::string> source = queue.ReadValue(kQueueSection, key);
+        if (!source) {
+            continue;
+        }
+        if (InstallFile(*source)) {
             queue.DeleteKey(kQueueSection, key);
         }
     }

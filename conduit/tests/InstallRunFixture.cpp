@@ -6,10 +6,14 @@
 namespace {
 
 std::vector<std::string>* progressSink = nullptr;
+const std::function<void(const std::string&)>* progressHook = nullptr;
 
 void __cdecl CollectProgress(const char* text) {
     if (progressSink != nullptr) {
         progressSink->push_back(text != nullptr ? text : "(null)");
+    }
+    if (progressHook != nullptr && *progressHook) {
+        (*progressHook)(text != nullptr ? text : "");
     }
 }
 
@@ -115,8 +119,10 @@ int32_t InstallRun::Sync(const std::string& path) {
 int32_t InstallRun::Sync(TpfgSyncProperties* props) {
     progress.clear();
     progressSink = &progress;
+    progressHook = &onProgress;
     const int32_t result = library->OpenConduit()(&CollectProgress, props);
     progressSink = nullptr;
+    progressHook = nullptr;
     return result;
 }
 

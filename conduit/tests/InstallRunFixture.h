@@ -4,6 +4,7 @@
 // the HotSync log, the progress texts and the settings file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <palmsim/world.h>
 #include <string>
@@ -61,6 +62,9 @@ protected:
     std::string CardFile(uint16_t volume, const std::string& cardPath) const;
 
     std::vector<std::string> progress;
+    // Runs on each progress text as it is shown, while the run goes on (for a producer's work
+    // meanwhile).
+    std::function<void(const std::string& text)> onProgress;
     std::unique_ptr<ConduitLibrary> library;
 
 private:

@@ -113,6 +113,38 @@ TEST_F(InstallRun, EveryEntryTriedOnceInNumberOrder) {
     EXPECT_EQ(QueueLines(), Lines(queue.begin() + 5, queue.end()));
 }
 
+// A producer at work during the run, here each time a file is announced: an entry removed before
+// its turn is skipped without a progress text, a card call or a log line, while an entry that is
+// still there is tried as usual, also one whose value is empty.
+TEST_F(InstallRun, EntryRemovedDuringTheRunIsSkipped) {
+    const Lines queue = {"DB1=" + DesktopFile("one.pdb"),   "DB2=" + DesktopFile("two.pdb"),
+                         "DB3=" + DesktopFile("three.pdb"), "DB4=",
+                         "DB5=" + DesktopFile("five.pdb"),  "DB6=" + DesktopFile("six.pdb")};
+    WriteSettings(Settings(queue));
+    onProgress = [&](const std::string& text) {
+        if (text == "Installing one.pdb to /Palm/Launcher") {
+            WritePrivateProfileStringA("InstallToSlot", "DB2", nullptr, SettingsPath().c_str());
+        }
+        if (text == "Installing three.pdb to /Palm/Launcher") {
+            WritePrivateProfileStringA("InstallToSlot", "DB6", nullptr, SettingsPath().c_str());
+        }
+    };
+    EXPECT_EQ(Sync(), 0);
+    EXPECT_EQ(
+        progress,
+        (Lines{"Installing one.pdb to /Palm/Launcher", "Installing three.pdb to /Palm/Launcher",
+               "Installing  to /Palm/Launcher", "Installing five.pdb to /Palm/Launcher"}));
+    const Lines log = Log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0], ReportLine("one.pdb installed to /Palm/Launcher"));
+    EXPECT_EQ(log[1], ReportLine("three.pdb installed to /Palm/Launcher"));
+    EXPECT_EQ(log[2].rfind(ReportLine("Error installing : "), 0), 0u) << log[2];
+    EXPECT_EQ(log[3], ReportLine("five.pdb installed to /Palm/Launcher"));
+    EXPECT_EQ(world.VolumeFiles(1), (Lines{"/Palm/Launcher/five.pdb", "/Palm/Launcher/one.pdb",
+                                           "/Palm/Launcher/three.pdb"}));
+    EXPECT_EQ(QueueLines(), Lines{"DB4="});
+}
+
 // A failed first entry holds up nothing behind it.
 TEST_F(InstallRun, FailedFirstEntryThenTheRest) {
     const std::string first = DesktopFile("first.pdb");

@@ -132,6 +132,24 @@ TEST_F(SettingsFileTest, KeyListStopsAtItsBufferWithoutFalseMatches) {
     EXPECT_EQ(file.ReadString("InstallToSlot", "DB2", ""), "y");
 }
 
+TEST_F(SettingsFileTest, ReadValueTellsAMissingKeyFromAnEmptyValue) {
+    std::string content = "[InstallToSlot]\r\nDB1=C:\\a.pdb\r\nDB2=\r\nDB3=?\r\n";
+    for (int i = 0; i < 2000; ++i) { // far more names than one key listing holds
+        content += "K" + std::to_string(i) + "=v\r\n";
+    }
+    content += "DB4=C:\\d.pdb\r\n";
+    Ini(content);
+    const SettingsFile file(path);
+    EXPECT_EQ(file.ReadValue("InstallToSlot", "DB1"), "C:\\a.pdb");
+    EXPECT_EQ(file.ReadValue("InstallToSlot", "db2"), "");
+    EXPECT_EQ(file.ReadValue("InstallToSlot", "DB3"), "?");
+    EXPECT_EQ(file.ReadValue("InstallToSlot", "DB4"), "C:\\d.pdb");
+    EXPECT_EQ(file.ReadValue("InstallToSlot", "DB5"), std::nullopt);
+    EXPECT_EQ(file.ReadValue("Setup", "DB1"), std::nullopt);
+    EXPECT_EQ(SettingsFile(folder.File("none.ini")).ReadValue("InstallToSlot", "DB1"),
+              std::nullopt);
+}
+
 TEST_F(SettingsFileTest, WritesReachTheFileAtOnceAndEveryObjectSeesThem) {
     SettingsFile writer(path);
     const SettingsFile reader(path);
