@@ -32,8 +32,10 @@ class LocalCluster(unittest.TestCase):
             env = dict(os.environ, PYTHONPATH=str(ROOT / "python"))
             run = subprocess.run(
                 [sys.executable, "-m", "slatefeed_filters.batch", *sources, target,
-                 "--local", "2"], env=env, capture_output=True, text=True, timeout=300)
+                 "--local", "2", "--progress"], env=env, capture_output=True, text=True,
+                timeout=300)
             self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+            self.assertRegex(run.stderr, r"\[#{30}\] (\d+)/\1 files")  # the bar, at its end
 
             # siftcat names and converts the same inputs; its failures are the same two.
             expected = os.path.join(work, "siftcat")
