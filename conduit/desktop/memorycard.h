@@ -25,6 +25,10 @@ using TSlots = std::vector<TSlot>;
 constexpr uint32_t kMediaTypeSdig = 0x73646967; // "sdig"
 constexpr uint32_t kMediaTypeMmcd = 0x6D6D6364; // "mmcd"
 
+// The VFS Manager's answer for a file or directory that exists already (vfsErrFileAlreadyExists),
+// as VFSDirCreate gives it for a card directory that is there.
+constexpr int32_t kVfsFileAlreadyExists = 0x2A06;
+
 // What VFSVolumeInfo fills: 28 bytes owned by VFSAPI.dll, of which the conduit reads only the
 // media type.
 struct VolumeInfo {

@@ -61,6 +61,24 @@ bool CanReadFile(const std::string& path) {
     return file.IsOpen();
 }
 
+// Creates the card directory with one VFSDirCreate of the whole path, which answers success or
+// "already exists" when the directory is there or is made. VFSDirCreate makes one level only, so
+// any other answer (a parent missing, as after typing "/Palm/Books/Novels" in the dialog) makes
+// the levels from the top down, their answers not consulted (a level that is there answers
+// "already exists"), and then the whole path again. A run whose directory exists makes the single
+// call alone.
+void CreateCardDirectory(uint16_t volume, const std::string& directory) {
+    const int32_t answer = VFSDirCreate(volume, directory.c_str());
+    if (answer == 0 || answer == kVfsFileAlreadyExists) {
+        return;
+    }
+    for (size_t slash = directory.find('/', 1); slash != std::string::npos;
+         slash = directory.find('/', slash + 1)) {
+        VFSDirCreate(volume, directory.substr(0, slash).c_str());
+    }
+    VFSDirCreate(volume, directory.c_str());
+}
+
 // The name a queued file gets on the card: what follows the last "\" or ":" of its desktop path.
 std::string CardFileName(const std::string& source) {
     const size_t separator = source.find_last_of("\\:");
@@ -220,7 +238,7 @@ void TdmConduit::InstallQueue() {
 bool TdmConduit::InstallFile(const std::string& source) {
     const std::string name = CardFileName(source);
     Palm.ShowProgress("Installing " + name + " to " + CardDirectory);
-    VFSDirCreate(VolumeRef, CardDirectory.c_str());
+    CreateCardDirectory(VolumeRef, CardDirectory);
     const std::string target = CardDirectory + "/" + name;
     // The card's older copy makes way only for a file that can replace it: with the desktop file
     // gone the put fails, and deleting first would leave the card with no copy at all.

@@ -145,6 +145,28 @@ TEST_F(InstallRun, EntryRemovedDuringTheRunIsSkipped) {
     EXPECT_EQ(QueueLines(), Lines{"DB4="});
 }
 
+// A card directory whose parents are missing: its one VFSDirCreate fails, so the levels are made
+// from the top down and the whole path again, once; the next file finds the directory there and
+// makes the single call of every run.
+TEST_F(InstallRun, NestedCardDirectoryMadeLevelByLevel) {
+    const std::string one = DesktopFile("one.pdb");
+    const std::string two = DesktopFile("two.pdb");
+    WriteSettings(Settings({"DB1=" + one, "DB2=" + two}, "/Palm/Books/Novels"));
+    EXPECT_EQ(Sync(), 0);
+    EXPECT_EQ(CardCalls(),
+              (Lines{"VFSVolumeInfo(1, &) -> 0", "VFSDirCreate(1, /Palm/Books/Novels) -> 10771",
+                     "VFSDirCreate(1, /Palm) -> 10758", "VFSDirCreate(1, /Palm/Books) -> 0",
+                     "VFSDirCreate(1, /Palm/Books/Novels) -> 0",
+                     "VFSFileDelete(1, /Palm/Books/Novels/one.pdb) -> 10754",
+                     "VFSFilePut(1, /Palm/Books/Novels/one.pdb, " + one + ") -> 0",
+                     "VFSDirCreate(1, /Palm/Books/Novels) -> 10758",
+                     "VFSFileDelete(1, /Palm/Books/Novels/two.pdb) -> 10754",
+                     "VFSFilePut(1, /Palm/Books/Novels/two.pdb, " + two + ") -> 0"}));
+    EXPECT_EQ(Log(), (Lines{ReportLine("one.pdb installed to /Palm/Books/Novels"),
+                            ReportLine("two.pdb installed to /Palm/Books/Novels")}));
+    EXPECT_TRUE(QueueLines().empty());
+}
+
 // A failed first entry holds up nothing behind it.
 TEST_F(InstallRun, FailedFirstEntryThenTheRest) {
     const std::string first = DesktopFile("first.pdb");
