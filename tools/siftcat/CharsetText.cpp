@@ -108,11 +108,35 @@ void CharsetText::Decode(const char* bytes, size_t count, bool last, std::string
     if (whole == 0) {
         return;
     }
-    const int wide =
-        MultiByteToWideChar(codePage_, 0, data.data(), static_cast<int>(whole), nullptr, 0);
-    std::wstring text(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(codePage_, 0, data.data(), static_cast<int>(whole), text.data(), wide);
-    AppendWide(text.data(), wide, out);
+    // Strictly first, so that bytes the code page leaves undefined are found; some code pages
+    // take no flags at all and are converted as Windows sees fit.
+    const int wide = MultiByteToWideChar(codePage_, MB_ERR_INVALID_CHARS, data.data(),
+                                         static_cast<int>(whole), nullptr, 0);
+    const DWORD failure = wide > 0 ? 0 : GetLastError();
+    if (wide > 0 || failure == ERROR_INVALID_FLAGS) {
+        const DWORD flags = wide > 0 ? MB_ERR_INVALID_CHARS : 0;
+        const int size =
+            MultiByteToWideChar(codePage_, flags, data.data(), static_cast<int>(whole), nullptr, 0);
+        std::wstring text(static_cast<size_t>(size), L'\0');
+        MultiByteToWideChar(codePage_, flags, data.data(), static_cast<int>(whole), text.data(),
+                            size);
+        AppendWide(text.data(), size, out);
+        return;
+    }
+    // Character by character, each undefined one as U+FFFD.
+    for (size_t i = 0; i < whole;) {
+        const size_t length =
+            IsDBCSLeadByteEx(codePage_, static_cast<BYTE>(data[i])) && i + 1 < whole ? 2 : 1;
+        wchar_t character[2];
+        const int got = MultiByteToWideChar(codePage_, MB_ERR_INVALID_CHARS, data.data() + i,
+                                            static_cast<int>(length), character, 2);
+        if (got > 0) {
+            AppendWide(character, got, out);
+        } else {
+            out += kReplacement;
+        }
+        i += length;
+    }
 }
 
 #else

@@ -108,6 +108,7 @@ TEST(NamedCharset, SystemConverterAcrossChunks) {
         {"KOI8-R", "\xF0\xD2\xC9", "\xD0\x9F\xD1\x80\xD0\xB8"},
         {"ISO-8859-2", "\xB1\xE6", "\xC4\x85\xC4\x87"},
         {"windows-1253", "\xC1\xE2", "\xCE\x91\xCE\xB2"},
+        {"ISO-8859-6", "\xC7\xC0", "\xD8\xA7\xEF\xBF\xBD"}, // C0 is not defined there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
