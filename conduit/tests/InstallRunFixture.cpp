@@ -96,13 +96,13 @@ std::vector<std::string> InstallRun::QueueLines() const {
 }
 
 std::string InstallRun::DesktopFile(const std::string& name, const std::string& content) const {
-    const std::string path = desktop.File(name);
+    const std::string path = desktop_.File(name);
     WriteTextFile(path, content);
     return path;
 }
 
 std::string InstallRun::MissingDesktopFile(const std::string& name) const {
-    return desktop.File(name);
+    return desktop_.File(name);
 }
 
 int32_t InstallRun::Sync() {

@@ -45,7 +45,7 @@ protected:
     std::string DesktopFile(const std::string& name, const std::string& content = "data") const;
     // The full path a desktop file of that name would have; no file is made.
     std::string MissingDesktopFile(const std::string& name) const;
-    const std::string& DesktopFolder() const { return desktop.Path(); }
+    const std::string& DesktopFolder() const { return desktop_.Path(); }
 
     // One HotSync: OpenConduit with a progress callback and this Path (by default the user's
     // folder with a trailing backslash, as HotSync Manager hands it). Answers OpenConduit's result;
@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<ConduitLibrary> library;
 
 private:
-    TempFolder desktop;
+    TempFolder desktop_;
 };
 
 // "-1 0 text" for a per-file line, "22 0 text" for a warning: the log lines a run should write.

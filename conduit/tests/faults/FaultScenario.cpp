@@ -117,7 +117,7 @@ std::string FaultScenario::Settings(const std::vector<std::string>& queue,
 }
 
 std::vector<std::string> FaultScenario::Queue(uint32_t user) const {
-    return fault_table::QueueLines(SettingsText(user));
+    return faulttable::QueueLines(SettingsText(user));
 }
 
 void FaultScenario::FillUserFolders() const {
@@ -250,14 +250,14 @@ std::string FaultScenario::Setting(uint32_t user, const char* key) const {
 }
 
 void FaultScenario::BeginScenario() {
-    fault_table::CountScenario();
+    faulttable::CountScenario();
     check_.emplace(world);
 }
 
-void FaultScenario::ExpectNothingLost(const fault_table::Allowance& allowance) {
+void FaultScenario::ExpectNothingLost(const faulttable::Allowance& allowance) {
     ASSERT_TRUE(check_) << "BeginScenario was not called";
     const std::vector<std::string> losses = check_->Losses(allowance);
-    fault_table::CountLost(losses.size());
+    faulttable::CountLost(losses.size());
     for (const std::string& loss : losses) {
         ADD_FAILURE() << "lost: " << loss;
     }

@@ -91,15 +91,15 @@ protected:
     // Starts a row: counts it and takes the snapshot that ExpectNothingLost compares with.
     void BeginScenario();
     // Fails the row, naming each thing lost since BeginScenario, and adds them to the total.
-    void ExpectNothingLost(const fault_table::Allowance& allowance = {});
+    void ExpectNothingLost(const faulttable::Allowance& allowance = {});
 
     std::vector<std::string> progress;
     std::vector<SeenMessageBox> boxes;
 
 private:
-    std::optional<fault_table::LossCheck> check_;
+    std::optional<faulttable::LossCheck> check_;
 };
 
 // The files a row reads back, through the ANSI functions (8-bit names as the conduit sees them).
 void WriteBytes(const std::string& path, const std::string& content);
-using fault_table::ReadBytes;
+using faulttable::ReadBytes;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-namespace fault_table {
+namespace faulttable {
 namespace {
 
 size_t scenarios = 0;
@@ -31,4 +31,4 @@ void CountLost(size_t things) {
     lost += things;
 }
 
-} // namespace fault_table
+} // namespace faulttable

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-namespace fault_table {
+namespace faulttable {
 
 void CountScenario();
 void CountLost(size_t things);
 
-} // namespace fault_table
+} // namespace faulttable

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <windows.h>
 
-namespace fault_table {
+namespace faulttable {
 namespace {
 
 // The simulated desktop's own records in the world folder, which its libraries write.
@@ -358,4 +358,4 @@ std::vector<std::string> LossCheck::Losses(const Allowance& allowance) const {
     return losses;
 }
 
-} // namespace fault_table
+} // namespace faulttable

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace fault_table {
+namespace faulttable {
 
 // Every file and folder below a folder, by lower-cased relative path ("palm\\smithj\\user.dat"):
 // a file's content, or nothing for a folder.
@@ -58,4 +58,4 @@ std::vector<std::string> QueueLines(const std::string& text);
 // them; nothing when it cannot be opened.
 std::optional<std::string> ReadBytes(const std::string& path);
 
-} // namespace fault_table
+} // namespace faulttable

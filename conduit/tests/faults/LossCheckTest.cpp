@@ -11,8 +11,8 @@
 
 namespace {
 
-using fault_table::Allowance;
-using fault_table::LossCheck;
+using faulttable::Allowance;
+using faulttable::LossCheck;
 
 class LossCheckOnTamperedDesktop : public FaultScenario {
 protected:
