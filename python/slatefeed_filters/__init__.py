@@ -14,11 +14,11 @@ its own stream, so threads may convert at once.
 import codecs
 
 from ._plugins import load_filter, loaded_paths, plugin_folders
-from ._sources import check_source, display_name, opened, type_for_name
+from ._sources import NoFilterError, check_source, display_name, opened, type_for_name
 from ._stream import FilterError, filter_pieces
 from .rules import LineEnds, check_type, text_decoder
 
-__all__ = ["FilterError", "iter_text", "text", "load_filters", "plugin_folders"]
+__all__ = ["FilterError", "NoFilterError", "iter_text", "text", "load_filters", "plugin_folders"]
 __version__ = "1.1.0"
 
 
@@ -28,8 +28,9 @@ def iter_text(source, type=None, input_encoding=None, raw=False):
 
     type: "html" or "wpd" whatever the name; input_encoding: the document's code page (a
     Python codec name such as "windows-1250", "iso-8859-2", "koi8-r", "utf-8").
-    Raises ValueError when no filter serves the source, FilterError for a filter's result code,
-    and a callback's exception (an OSError of the file object, say) as itself."""
+    Raises NoFilterError (a ValueError) when no filter serves the source, FilterError for a
+    filter's result code, and a callback's exception (an OSError of the file object, say) as
+    itself."""
     if type is not None:
         check_type(type)
     if input_encoding is not None:
@@ -43,7 +44,7 @@ def _pieces(source, type, input_encoding, raw):
     name = display_name(source)
     with opened(source, type) as (file, base, type):
         if type is None:
-            raise ValueError(f"{name}: no filter for this document (use type=)")
+            raise NoFilterError(f"{name}: no filter for this document (use type=)")
         pieces = filter_pieces(load_filter(type), file, name, base)
         if raw:
             yield from pieces

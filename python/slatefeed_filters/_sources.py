@@ -23,6 +23,10 @@ def display_name(source):
     return "<stream>"
 
 
+class NoFilterError(ValueError):
+    """No filter serves the document: neither its name nor its first bytes tell."""
+
+
 def check_source(source):
     if isinstance(source, (bytes, bytearray, memoryview, str, os.PathLike)):
         return
@@ -39,7 +43,7 @@ def type_for_name(source, type):
     if isinstance(source, (str, os.PathLike)):
         found = type_by_name(source)
         if found is None:
-            raise ValueError(f"{display_name(source)}: no filter for this file (use type=)")
+            raise NoFilterError(f"{display_name(source)}: no filter for this file (use type=)")
         return found
     if not isinstance(source, (bytes, bytearray, memoryview)):
         name = getattr(source, "name", None)

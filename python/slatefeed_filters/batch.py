@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-from . import iter_text, load_filters
+from . import FilterError, NoFilterError, iter_text, load_filters
 from .naming import plan
 from .rules import TYPES, type_by_name
 
@@ -28,20 +28,33 @@ BATCH_BYTES = 4 * 1000 * 1000
 BATCH_FILES = 200
 
 
+class OutputError(Exception):
+    """The text could not be written."""
+
+
 def convert_file(source, target, type=None, input_encoding=None, raw=False):
     """Converts one document into the file `target`; no file is left behind on failure."""
-    os.makedirs(os.path.dirname(target) or ".", exist_ok=True)
     pieces = iter_text(source, type, input_encoding, raw)
     try:
-        if raw:
-            with open(target, "wb") as out:
-                for piece in pieces:
-                    out.write(piece)
-        else:
-            with open(target, "w", encoding="utf-8", newline="") as out:
-                for piece in pieces:
-                    out.write(piece)
+        os.makedirs(os.path.dirname(target) or ".", exist_ok=True)
+    except OSError:
+        pass  # opening the file tells what is wrong
+    try:
+        out = open(target, "wb") if raw else open(target, "w", encoding="utf-8", newline="")
+    except OSError as error:
+        raise OutputError(f"cannot write {target}: {error.strerror or error}") from error
+    try:
+        for piece in pieces:  # an OSError here is the document's
+            try:
+                out.write(piece)
+            except OSError as error:
+                raise OutputError("cannot write the text") from error
+        try:
+            out.close()
+        except OSError as error:
+            raise OutputError("cannot write the text") from error
     except BaseException:
+        out.close()
         try:
             os.remove(target)
         except OSError:
@@ -66,15 +79,17 @@ def convert_batch(items, type=None, input_encoding=None, raw=False):
 
 
 def _describe(error):
-    from ._stream import FilterError
+    """The failure as siftcat words it."""
     if isinstance(error, FilterError):
         return f"{error.filter}: {error.message}"
+    if isinstance(error, NoFilterError):
+        return "no filter for this file (use --type)"
+    if isinstance(error, OutputError):
+        return str(error)
     if isinstance(error, IsADirectoryError):
         return "is a directory"
     if isinstance(error, OSError):
         return f"cannot open: {error.strerror or error}"
-    if isinstance(error, ValueError) and "no filter" in str(error):
-        return "no filter for this file (use --type)"
     return f"{error.__class__.__name__}: {error}"
 
 

@@ -8,12 +8,39 @@ import unittest
 from pathlib import Path
 
 from tests.support import COMMITTED_PAGES, CORPUS, ROOT, SIFTCAT
+from slatefeed_filters.batch import convert_batch
 
 try:
     import distributed  # noqa: F401
     HAVE_DASK = True
 except ImportError:
     HAVE_DASK = False
+
+
+class TaskFailures(unittest.TestCase):
+    def test_each_failure_worded_as_siftcat_words_it(self):
+        with tempfile.TemporaryDirectory(prefix="slatefeed-batch-test-") as work:
+            page = str(COMMITTED_PAGES[0])
+            Path(work, "folder.html").mkdir()
+            Path(work, "a-file").write_bytes(b"")
+            # (source, target, message expected; None for a text written)
+            cases = [
+                (page, os.path.join(work, "out", "deep", "page.txt"), None),
+                (os.path.join(work, "missing.html"), os.path.join(work, "out", "m.txt"),
+                 "cannot open: No such file or directory"),
+                (os.path.join(work, "folder.html"), os.path.join(work, "out", "f.txt"),
+                 "is a directory"),
+                (os.path.join(work, "notes.xyz"), os.path.join(work, "out", "n.txt"),
+                 "no filter for this file (use --type)"),
+                (page, os.path.join(work, "a-file", "page.txt"),
+                 f"cannot write {os.path.join(work, 'a-file', 'page.txt')}: Not a directory"),
+            ]
+            results = convert_batch([(source, target) for source, target, _ in cases])
+            for (source, target, expected), (done, _, message) in zip(cases, results):
+                with self.subTest(expected):
+                    self.assertEqual(done, source)
+                    self.assertEqual(message, expected)
+                    self.assertEqual(os.path.isfile(target), expected is None)
 
 
 @unittest.skipUnless(HAVE_DASK, "Dask distributed is not installed")
