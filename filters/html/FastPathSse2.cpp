@@ -79,14 +79,39 @@ struct Lanes {
 
     static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
 
-    // Which tags the kernel tests: here every one, for all three questions.
     struct TagMarks {
         Mask mayBreak; // may break the line or take a head rule
         Mask leave;    // leaves the fast path for certain
         Mask mayLeave; // to be tested for leaving
     };
-    static TagMarks MarkTags(const uint8_t*, Mask openers) noexcept {
-        return {openers, 0, openers};
+
+    // Looks at the two bytes after every "<" that opens a tag. A name (after a "/" or not) that
+    // begins with A, E or S in either case (a, span, em, strong, ...: most tags) neither breaks
+    // the line nor takes a head rule; every other tag gets the kernel's test. "!" or ">" right
+    // after the "<" leaves; so may "SC" (a script tag).
+    static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
+        const __m128i fold = Splat(0x20);
+        Mask plain = 0;
+        Mask odd = 0;
+        Mask script = 0;
+        for (int i = 0; i < kBlock; i += 16) {
+            const __m128i first = Load(p + i + 1);
+            const __m128i second = Load(p + i + 2);
+            const __m128i slash = _mm_cmpeq_epi8(first, Splat('/'));
+            const __m128i letter = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(slash, second), _mm_andnot_si128(slash, first)), fold);
+            plain |= Marks(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(letter, Splat('a')),
+                                                     _mm_cmpeq_epi8(letter, Splat('s'))),
+                                        _mm_cmpeq_epi8(letter, Splat('e'))))
+                     << i;
+            odd |= Marks(_mm_or_si128(_mm_cmpeq_epi8(first, Splat('!')),
+                                      _mm_cmpeq_epi8(first, Splat('>'))))
+                   << i;
+            script |= Marks(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(first, fold), Splat('s')),
+                                          _mm_cmpeq_epi8(_mm_or_si128(second, fold), Splat('c'))))
+                      << i;
+        }
+        return {openers & ~plain, openers & odd, openers & script};
     }
 
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,

@@ -3,6 +3,7 @@
 // it builds its own copy for its instruction set.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -10,22 +11,87 @@ namespace tagsift {
 
 namespace {
 
+// How a group of eight bytes is packed for each 8-bit keep mask, in three steps over one 64-bit
+// word: each kept byte moves down by the number of dropped bytes before it, in steps of 1, 2 and
+// 4 bytes (the bits of that number, lowest first), so no two bytes ever meet.
+struct GroupPacking {
+    uint64_t kept;    // 0xFF in each kept byte
+    uint64_t move[3]; // 0xFF in each byte that moves in step s, where it is before that step
+    int count;
+};
+
+constexpr std::array<GroupPacking, 256> BuildGroupPackings() {
+    std::array<GroupPacking, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        GroupPacking& packing = table[mask];
+        int position[8] = {};
+        int drop[8] = {};
+        int dropped = 0;
+        for (int j = 0; j < 8; ++j) {
+            position[j] = j;
+            drop[j] = dropped;
+            if ((mask >> j) & 1) {
+                packing.kept |= uint64_t{0xFF} << (8 * j);
+                ++packing.count;
+            } else {
+                ++dropped;
+            }
+        }
+        for (int step = 0; step < 3; ++step) {
+            for (int j = 0; j < 8; ++j) {
+                if (((mask >> j) & 1) && ((drop[j] >> step) & 1)) {
+                    packing.move[step] |= uint64_t{0xFF} << (8 * position[j]);
+                    position[j] -= 1 << step;
+                }
+            }
+        }
+    }
+    return table;
+}
+inline constexpr std::array<GroupPacking, 256> kGroupPackings = BuildGroupPackings();
+
+// Every mask's three steps put the kept bytes of 1, 2, ... 8 in order at the front.
+constexpr bool GroupPackingsPack() {
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        const GroupPacking& packing = kGroupPackings[mask];
+        uint64_t x = 0x0807060504030201u & packing.kept;
+        for (int step = 0; step < 3; ++step) {
+            const uint64_t t = x & packing.move[step];
+            x = (x ^ t) | (t >> (8 << step));
+        }
+        int n = 0;
+        for (int j = 0; j < 8; ++j) {
+            if ((mask >> j) & 1) {
+                if (((x >> (8 * n++)) & 0xFF) != static_cast<uint64_t>(j + 1)) {
+                    return false;
+                }
+            }
+        }
+        if ((n < 8 && (x >> (8 * n)) != 0) || n != packing.count) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(GroupPackingsPack());
+
 // The bytes of `from` whose bit is set in `keep`, in order, from `to` on; returns their count.
-// Writes no more than `bytes` bytes from `to`.
+// Each group of eight is stored whole, so up to eight bytes past the count are written too.
 template <typename Mask> int PackScalar(uint8_t* to, const uint8_t* from, Mask keep) noexcept {
     int n = 0;
     for (int group = 0; group < static_cast<int>(8 * sizeof(Mask)); group += 8) {
-        const unsigned bits = static_cast<unsigned>(keep >> group) & 0xFF;
-        if (bits == 0xFF) {
-            std::memcpy(to + n, from + group, 8);
-            n += 8;
-        } else if (bits != 0) {
-            // Every byte is stored where the next kept byte goes; only kept ones move it on.
-            for (int i = 0; i < 8; ++i) {
-                to[n] = from[group + i];
-                n += static_cast<int>((bits >> i) & 1);
-            }
-        }
+        const GroupPacking& packing = kGroupPackings[static_cast<unsigned>(keep >> group) & 0xFF];
+        uint64_t x;
+        std::memcpy(&x, from + group, sizeof x);
+        x &= packing.kept;
+        uint64_t t = x & packing.move[0];
+        x = (x ^ t) | (t >> 8);
+        t = x & packing.move[1];
+        x = (x ^ t) | (t >> 16);
+        t = x & packing.move[2];
+        x = (x ^ t) | (t >> 32);
+        std::memcpy(to + n, &x, sizeof x);
+        n += packing.count;
     }
     return n;
 }
