@@ -11,36 +11,42 @@ namespace tagsift {
 
 namespace {
 
-// How a group of eight bytes is packed for each 8-bit keep mask, in three steps over one 64-bit
-// word: each kept byte moves down by the number of dropped bytes before it, in steps of 1, 2 and
-// 4 bytes (the bits of that number, lowest first), so no two bytes ever meet.
+// How a group of bytes, one machine word (eight bytes, or four in a 32-bit build), is packed for
+// each keep mask of the group, in steps over the word: each kept byte moves down by the number
+// of dropped bytes before it, in steps of 1, 2 (and 4) bytes, the bits of that number lowest
+// first, so no two bytes ever meet.
+using PackWord = std::uintptr_t;
+constexpr int kGroupBytes = sizeof(PackWord);
+constexpr int kGroupSteps = kGroupBytes == 8 ? 3 : 2;
+constexpr unsigned kGroupMasks = 1u << kGroupBytes;
+
 struct GroupPacking {
-    uint64_t kept;    // 0xFF in each kept byte
-    uint64_t move[3]; // 0xFF in each byte that moves in step s, where it is before that step
+    PackWord kept;              // 0xFF in each kept byte
+    PackWord move[kGroupSteps]; // 0xFF in each byte that moves in step s, where it is then
     int count;
 };
 
-constexpr std::array<GroupPacking, 256> BuildGroupPackings() {
-    std::array<GroupPacking, 256> table{};
-    for (unsigned mask = 0; mask < 256; ++mask) {
+constexpr std::array<GroupPacking, kGroupMasks> BuildGroupPackings() {
+    std::array<GroupPacking, kGroupMasks> table{};
+    for (unsigned mask = 0; mask < kGroupMasks; ++mask) {
         GroupPacking& packing = table[mask];
-        int position[8] = {};
-        int drop[8] = {};
+        int position[kGroupBytes] = {};
+        int drop[kGroupBytes] = {};
         int dropped = 0;
-        for (int j = 0; j < 8; ++j) {
+        for (int j = 0; j < kGroupBytes; ++j) {
             position[j] = j;
             drop[j] = dropped;
             if ((mask >> j) & 1) {
-                packing.kept |= uint64_t{0xFF} << (8 * j);
+                packing.kept |= PackWord{0xFF} << (8 * j);
                 ++packing.count;
             } else {
                 ++dropped;
             }
         }
-        for (int step = 0; step < 3; ++step) {
-            for (int j = 0; j < 8; ++j) {
+        for (int step = 0; step < kGroupSteps; ++step) {
+            for (int j = 0; j < kGroupBytes; ++j) {
                 if (((mask >> j) & 1) && ((drop[j] >> step) & 1)) {
-                    packing.move[step] |= uint64_t{0xFF} << (8 * position[j]);
+                    packing.move[step] |= PackWord{0xFF} << (8 * position[j]);
                     position[j] -= 1 << step;
                 }
             }
@@ -48,26 +54,30 @@ constexpr std::array<GroupPacking, 256> BuildGroupPackings() {
     }
     return table;
 }
-inline constexpr std::array<GroupPacking, 256> kGroupPackings = BuildGroupPackings();
+inline constexpr std::array<GroupPacking, kGroupMasks> kGroupPackings = BuildGroupPackings();
 
-// Every mask's three steps put the kept bytes of 1, 2, ... 8 in order at the front.
+constexpr PackWord PackGroup(PackWord x, const GroupPacking& packing) noexcept {
+    x &= packing.kept;
+    for (int step = 0; step < kGroupSteps; ++step) {
+        const PackWord t = x & packing.move[step];
+        x = (x ^ t) | (t >> (8 << step));
+    }
+    return x;
+}
+
+// Every mask's steps put the kept bytes of 1, 2, ... in order at the front, and zeros after them.
 constexpr bool GroupPackingsPack() {
-    for (unsigned mask = 0; mask < 256; ++mask) {
+    for (unsigned mask = 0; mask < kGroupMasks; ++mask) {
         const GroupPacking& packing = kGroupPackings[mask];
-        uint64_t x = 0x0807060504030201u & packing.kept;
-        for (int step = 0; step < 3; ++step) {
-            const uint64_t t = x & packing.move[step];
-            x = (x ^ t) | (t >> (8 << step));
-        }
+        PackWord x = static_cast<PackWord>(0x0807060504030201u);
+        x = PackGroup(x, packing);
         int n = 0;
-        for (int j = 0; j < 8; ++j) {
-            if ((mask >> j) & 1) {
-                if (((x >> (8 * n++)) & 0xFF) != static_cast<uint64_t>(j + 1)) {
-                    return false;
-                }
+        for (int j = 0; j < kGroupBytes; ++j) {
+            if (((mask >> j) & 1) && ((x >> (8 * n++)) & 0xFF) != static_cast<PackWord>(j + 1)) {
+                return false;
             }
         }
-        if ((n < 8 && (x >> (8 * n)) != 0) || n != packing.count) {
+        if ((n < kGroupBytes && (x >> (8 * n)) != 0) || n != packing.count) {
             return false;
         }
     }
@@ -76,20 +86,15 @@ constexpr bool GroupPackingsPack() {
 static_assert(GroupPackingsPack());
 
 // The bytes of `from` whose bit is set in `keep`, in order, from `to` on; returns their count.
-// Each group of eight is stored whole, so up to eight bytes past the count are written too.
+// Each group is stored whole, so up to a word's bytes past the count are written too.
 template <typename Mask> int PackScalar(uint8_t* to, const uint8_t* from, Mask keep) noexcept {
     int n = 0;
-    for (int group = 0; group < static_cast<int>(8 * sizeof(Mask)); group += 8) {
-        const GroupPacking& packing = kGroupPackings[static_cast<unsigned>(keep >> group) & 0xFF];
-        uint64_t x;
+    for (int group = 0; group < static_cast<int>(8 * sizeof(Mask)); group += kGroupBytes) {
+        const GroupPacking& packing =
+            kGroupPackings[static_cast<unsigned>(keep >> group) & (kGroupMasks - 1)];
+        PackWord x;
         std::memcpy(&x, from + group, sizeof x);
-        x &= packing.kept;
-        uint64_t t = x & packing.move[0];
-        x = (x ^ t) | (t >> 8);
-        t = x & packing.move[1];
-        x = (x ^ t) | (t >> 16);
-        t = x & packing.move[2];
-        x = (x ^ t) | (t >> 32);
+        x = PackGroup(x, packing);
         std::memcpy(to + n, &x, sizeof x);
         n += packing.count;
     }
