@@ -24,8 +24,14 @@ namespace {
 
 // For each 8-bit mask, the shuffle that moves the bytes of a group of eight whose bits are set to
 // the front, in order; kPackHigh is the same for the second group of a 16-byte register.
-constexpr std::array<uint64_t, 256> BuildPackShuffles(uint8_t first) {
-    std::array<uint64_t, 256> table{};
+// Plain arrays rather than std::array: GCC leaves calls to functions built for another
+// instruction set out of line (here operator[]), also where they are trivial.
+struct PackShuffles {
+    uint64_t entry[256];
+};
+
+constexpr PackShuffles BuildPackShuffles(uint8_t first) {
+    PackShuffles table{};
     for (unsigned mask = 0; mask < 256; ++mask) {
         uint64_t shuffle = 0;
         int n = 0;
@@ -34,12 +40,12 @@ constexpr std::array<uint64_t, 256> BuildPackShuffles(uint8_t first) {
                 shuffle |= uint64_t{first + i} << (8 * n++);
             }
         }
-        table[mask] = shuffle;
+        table.entry[mask] = shuffle;
     }
     return table;
 }
-constexpr std::array<uint64_t, 256> kPackLow = BuildPackShuffles(0);
-constexpr std::array<uint64_t, 256> kPackHigh = BuildPackShuffles(8);
+constexpr PackShuffles kPackLow = BuildPackShuffles(0);
+constexpr PackShuffles kPackHigh = BuildPackShuffles(8);
 
 } // namespace
 
@@ -182,9 +188,9 @@ struct Lanes {
     static int PackSixteen(uint8_t* to, __m128i b, uint32_t bits) noexcept {
         const unsigned low = bits & 0xFF;
         const unsigned high = bits >> 8;
-        const __m128i shuffle =
-            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackLow[low])),
-                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackHigh[high])));
+        const __m128i shuffle = _mm_unpacklo_epi64(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackLow.entry[low])),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackHigh.entry[high])));
         const __m128i packed = _mm_shuffle_epi8(b, shuffle);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(to), packed);
         const int n = _mm_popcnt_u32(low);

@@ -111,7 +111,7 @@ struct Lanes {
 
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
                     Mask breaks) noexcept {
-        return PackScalar(to, from, keep, spaces, breaks, PopCountScalar<Mask>);
+        return PackScalar(to, from, keep, spaces, breaks);
     }
 };
 

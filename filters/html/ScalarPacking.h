@@ -3,7 +3,6 @@
 // it builds its own copy for its instruction set.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -26,10 +25,16 @@ struct GroupPacking {
     int count;
 };
 
-constexpr std::array<GroupPacking, kGroupMasks> BuildGroupPackings() {
-    std::array<GroupPacking, kGroupMasks> table{};
+// A plain array rather than std::array: GCC leaves calls to functions built for another
+// instruction set out of line (here operator[]), also where they are trivial.
+struct GroupPackings {
+    GroupPacking entry[kGroupMasks];
+};
+
+constexpr GroupPackings BuildGroupPackings() {
+    GroupPackings table{};
     for (unsigned mask = 0; mask < kGroupMasks; ++mask) {
-        GroupPacking& packing = table[mask];
+        GroupPacking& packing = table.entry[mask];
         int position[kGroupBytes] = {};
         int drop[kGroupBytes] = {};
         int dropped = 0;
@@ -54,9 +59,10 @@ constexpr std::array<GroupPacking, kGroupMasks> BuildGroupPackings() {
     }
     return table;
 }
-inline constexpr std::array<GroupPacking, kGroupMasks> kGroupPackings = BuildGroupPackings();
+inline constexpr GroupPackings kGroupPackings = BuildGroupPackings();
 
-constexpr PackWord PackGroup(PackWord x, const GroupPacking& packing) noexcept {
+[[gnu::always_inline]] constexpr PackWord PackGroup(PackWord x,
+                                                    const GroupPacking& packing) noexcept {
     x &= packing.kept;
     for (int step = 0; step < kGroupSteps; ++step) {
         const PackWord t = x & packing.move[step];
@@ -68,7 +74,7 @@ constexpr PackWord PackGroup(PackWord x, const GroupPacking& packing) noexcept {
 // Every mask's steps put the kept bytes of 1, 2, ... in order at the front, and zeros after them.
 constexpr bool GroupPackingsPack() {
     for (unsigned mask = 0; mask < kGroupMasks; ++mask) {
-        const GroupPacking& packing = kGroupPackings[mask];
+        const GroupPacking& packing = kGroupPackings.entry[mask];
         PackWord x = static_cast<PackWord>(0x0807060504030201u);
         x = PackGroup(x, packing);
         int n = 0;
@@ -87,11 +93,12 @@ static_assert(GroupPackingsPack());
 
 // The bytes of `from` whose bit is set in `keep`, in order, from `to` on; returns their count.
 // Each group is stored whole, so up to a word's bytes past the count are written too.
-template <typename Mask> int PackScalar(uint8_t* to, const uint8_t* from, Mask keep) noexcept {
+template <typename Mask>
+[[gnu::always_inline]] inline int PackScalar(uint8_t* to, const uint8_t* from, Mask keep) noexcept {
     int n = 0;
     for (int group = 0; group < static_cast<int>(8 * sizeof(Mask)); group += kGroupBytes) {
         const GroupPacking& packing =
-            kGroupPackings[static_cast<unsigned>(keep >> group) & (kGroupMasks - 1)];
+            kGroupPackings.entry[static_cast<unsigned>(keep >> group) & (kGroupMasks - 1)];
         PackWord x;
         std::memcpy(&x, from + group, sizeof x);
         x = PackGroup(x, packing);
@@ -101,20 +108,22 @@ template <typename Mask> int PackScalar(uint8_t* to, const uint8_t* from, Mask k
     return n;
 }
 
+template <typename Mask> [[gnu::always_inline]] inline int PopCountScalar(Mask m) noexcept;
+
 // The same, with the bytes at `spaces` and `breaks` (kept bytes) written as a space and a CR.
-template <typename Mask, typename PopCount>
-int PackScalar(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
-               PopCount popCount) noexcept {
+template <typename Mask>
+[[gnu::always_inline]] inline int PackScalar(uint8_t* to, const uint8_t* from, Mask keep,
+                                             Mask spaces, Mask breaks) noexcept {
     const int n = PackScalar(to, from, keep);
     for (Mask m = spaces | breaks; m != 0; m &= m - 1) {
         const Mask bit = m & (0 - m);
-        to[popCount(keep & (bit - 1))] = (breaks & bit) != 0 ? 13 : 32;
+        to[PopCountScalar(keep & (bit - 1))] = (breaks & bit) != 0 ? 13 : 32;
     }
     return n;
 }
 
 // Set bits, without the POPCNT instruction that processors before SSE4.2 lack.
-template <typename Mask> int PopCountScalar(Mask m) noexcept {
+template <typename Mask> [[gnu::always_inline]] inline int PopCountScalar(Mask m) noexcept {
     if constexpr (sizeof(Mask) == 8) {
         uint64_t x = m;
         x -= (x >> 1) & 0x5555555555555555u;

@@ -12,13 +12,14 @@ constexpr uint8_t kCR = 13;
 constexpr uint8_t kSpace = 32;
 
 // Writing a byte: store it at the written count, count it and remember it as lastOut.
-inline void WriteByte(HtmlFilterState& s, uint8_t* buffer, int32_t& written, uint8_t b) noexcept {
+[[gnu::always_inline]] inline void WriteByte(HtmlFilterState& s, uint8_t* buffer, int32_t& written,
+                                             uint8_t b) noexcept {
     buffer[written++] = b;
     s.lastOut = b;
 }
 
 // Text, entities and tag spaces are written only outside a silenced head and outside scripts.
-inline bool Speaking(const HtmlFilterState& s) noexcept {
+[[gnu::always_inline]] inline bool Speaking(const HtmlFilterState& s) noexcept {
     return s.outputOn && s.notInScript;
 }
 

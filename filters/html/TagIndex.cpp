@@ -17,16 +17,18 @@ std::array<uint8_t, kTagIndexSlots> BuildTagIndex() noexcept {
     return index;
 }
 
-std::array<uint64_t, kBreakWordSlots> BuildBreakWordSet() noexcept {
-    std::array<uint64_t, kBreakWordSlots> slots;
-    slots.fill(~uint64_t{0});
+BreakWordSet BuildBreakWordSet() noexcept {
+    BreakWordSet set;
+    for (uint64_t& slot : set.slots) {
+        slot = ~uint64_t{0};
+    }
     for (const TagName& name : BreakTags) {
         if (name.length <= 7) {
             const uint64_t word = FoldedWord(LoadEight(name.bytes), name.length);
-            slots[BreakWordSlot(word)] = word;
+            set.slots[BreakWordSlot(word)] = word;
         }
     }
-    return slots;
+    return set;
 }
 
 bool MatchesFirstWord(const TagName& name, const ShortString& text) noexcept {
@@ -40,7 +42,7 @@ bool MatchesFirstWord(const TagName& name, const ShortString& text) noexcept {
 // Dynamic initialisers: they run while the library loads (the tables they read are constant
 // initialised, so they are ready by then).
 const std::array<uint8_t, kTagIndexSlots> tagIndexSlots = BuildTagIndex();
-const std::array<uint64_t, kBreakWordSlots> breakWordSlots = BuildBreakWordSet();
+const BreakWordSet breakWordSet = BuildBreakWordSet();
 
 uint32_t TagHash(const uint8_t* bytes, uint8_t length) noexcept {
     uint32_t hash = 0;

@@ -35,26 +35,29 @@ inline const std::array<uint8_t, kTagIndexSlots>& TagIndex() noexcept {
 // True when the first word of an upper-case tag text is one of the break tags.
 bool IsBreakTag(const ShortString& tagText) noexcept;
 
+// The small helpers below are always inlined: GCC leaves a call from a function built for another
+// instruction set (the fast paths) out of line otherwise.
+
 // Words are compared folded: bit 5 (0x20) set in each byte. For the names' bytes (letters, "/"
 // and digits) that is exact on any word of bytes above 32: a letter folds together only with its
 // other case, and "/" and the digits, which have bit 5 set already, only with bytes of 32 or less.
 constexpr uint64_t kFoldBits = 0x2020202020202020u;
 
-inline uint64_t LoadEight(const uint8_t* bytes) noexcept {
+[[gnu::always_inline]] inline uint64_t LoadEight(const uint8_t* bytes) noexcept {
     uint64_t v;
     std::memcpy(&v, bytes, sizeof v);
     return v;
 }
 
 // The first `length` bytes (0 to 7) of eight loaded bytes, folded, padded with zeros.
-inline uint64_t FoldedWord(uint64_t bytes, int length) noexcept {
+[[gnu::always_inline]] inline uint64_t FoldedWord(uint64_t bytes, int length) noexcept {
     const uint64_t kept = ~(~uint64_t{0} << (8 * length));
     return (bytes | kFoldBits) & kept;
 }
 
 // The length (0 to 8) of the word that eight loaded bytes begin with: up to the first byte of 32
 // or less or the first ">", 8 when none of them ends it.
-inline int WordLength(uint64_t bytes) noexcept {
+[[gnu::always_inline]] inline int WordLength(uint64_t bytes) noexcept {
     constexpr uint64_t kOnes = 0x0101010101010101u;
     constexpr uint64_t kLow7 = kOnes * 0x7F;
     // Top bit of each byte of 32 or less, and of each ">" (the byte equal to 0 after xor).
@@ -62,7 +65,13 @@ inline int WordLength(uint64_t bytes) noexcept {
     const uint64_t close = bytes ^ (kOnes * '>');
     const uint64_t greater = ~(((close & kLow7) + kLow7) | close);
     const uint64_t ends = (blank | greater) & (kOnes * 0x80);
-    return ends == 0 ? 8 : __builtin_ctzll(ends) >> 3;
+    // In halves, which a 32-bit build counts with one instruction each.
+    const auto low = static_cast<uint32_t>(ends);
+    const auto high = static_cast<uint32_t>(ends >> 32);
+    if (low != 0) {
+        return __builtin_ctz(low) >> 3;
+    }
+    return high != 0 ? 4 + (__builtin_ctz(high) >> 3) : 8;
 }
 
 constexpr int kBreakWordSlots = 64;
@@ -70,33 +79,40 @@ constexpr int kBreakWordSlots = 64;
 constexpr uint64_t kBreakWordMultiplier = 0x93F84ADE42B50C7Du;
 
 // A word's slot: the top six bits of its product with the multiplier.
-constexpr uint32_t BreakWordSlot(uint64_t word) {
+[[gnu::always_inline]] constexpr uint32_t BreakWordSlot(uint64_t word) {
     return static_cast<uint32_t>((word * kBreakWordMultiplier) >> 58);
 }
 
 // Each slot holds the name whose slot it is, folded, as the little-endian word of its bytes
-// padded with zeros, or all ones (which no padded name of at most seven bytes is).
-extern const std::array<uint64_t, kBreakWordSlots> breakWordSlots;
+// padded with zeros, or all ones (which no padded name of at most seven bytes is). A plain array
+// in a struct: the fast paths, built for other instruction sets, read it with nothing to inline.
+struct BreakWordSet {
+    uint64_t slots[kBreakWordSlots];
+};
+extern const BreakWordSet breakWordSet;
 
 // True when `word` (as FoldedWord gives it) is a break tag's name of up to seven bytes.
-inline bool IsBreakWord(uint64_t word) noexcept {
-    return breakWordSlots[BreakWordSlot(word)] == word;
+[[gnu::always_inline]] inline bool IsBreakWord(uint64_t word) noexcept {
+    return breakWordSet.slots[BreakWordSlot(word)] == word;
 }
 
 // FRAMESET and /FRAMESET, the only names of eight bytes or more, from the bytes after "<": either
 // must be the whole word, so the byte after it ends the word.
-inline bool IsLongBreakWordAt(const uint8_t* bytes) noexcept {
+[[gnu::always_inline]] inline bool EndsWord(uint8_t c) noexcept {
+    return (c <= 32) | (c == '>');
+}
+
+[[gnu::always_inline]] inline bool IsLongBreakWordAt(const uint8_t* bytes) noexcept {
     constexpr uint64_t kFrameset = 0x746573656D617266u; // "frameset", folded
-    const auto endsWord = [](uint8_t c) { return (c <= 32) | (c == '>'); };
     if ((LoadEight(bytes) | kFoldBits) == kFrameset) {
-        return endsWord(bytes[8]);
+        return EndsWord(bytes[8]);
     }
-    return bytes[0] == '/' && (LoadEight(bytes + 1) | kFoldBits) == kFrameset && endsWord(bytes[9]);
+    return bytes[0] == '/' && (LoadEight(bytes + 1) | kFoldBits) == kFrameset && EndsWord(bytes[9]);
 }
 
 // The same answer as IsBreakTag for a tag whose bytes after "<" are at `bytes`, in any case, with
 // at least ten bytes readable there (the tag's ">" may come earlier: it ends the word).
-inline bool IsBreakTagAt(const uint8_t* bytes) noexcept {
+[[gnu::always_inline]] inline bool IsBreakTagAt(const uint8_t* bytes) noexcept {
     const uint64_t head = LoadEight(bytes);
     const int length = WordLength(head);
     if (length < 8) {

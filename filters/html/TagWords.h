@@ -13,7 +13,7 @@ namespace tagsift {
 // Whether the first six of eight readable bytes spell SCRIPT in either case: folded (bit 5 set
 // in each byte) the letters compare exactly, and no byte that is not one of them folds to one.
 // One eight-byte load: a narrower copy would be stored and reloaded wider, which stalls.
-inline bool SpellsScript(const uint8_t* bytes) noexcept {
+[[gnu::always_inline]] inline bool SpellsScript(const uint8_t* bytes) noexcept {
     uint64_t head;
     std::memcpy(&head, bytes, sizeof head);
     return ((head | 0x202020202020u) & 0xFFFFFFFFFFFFu) == 0x747069726373u; // "script"
@@ -36,7 +36,7 @@ bool IsTitleEndTag(const ShortString& tagText) noexcept;  // exactly /TITLE
 // Whether a first word, folded as FoldedWord gives it (see TagIndex.h), is one that a head rule
 // may take: HEAD, /HEAD, BODY, TITLE or /TITLE. The fast path leaves such tags in the head to
 // FinishTag.
-inline bool IsHeadRuleWord(uint64_t foldedWord) noexcept {
+[[gnu::always_inline]] inline bool IsHeadRuleWord(uint64_t foldedWord) noexcept {
     return foldedWord == 0x64616568u         // "head"
            || foldedWord == 0x646165682Fu    // "/head"
            || foldedWord == 0x79646F62u      // "body"
