@@ -223,6 +223,22 @@ class Folders(unittest.TestCase):
         self.assertEqual(status, 0, stderr)
         self.assertEqual(sorted(p.name for p in out.iterdir()), ["README.txt", "page.txt"])
 
+    def test_names_differing_in_case(self):
+        # Windows' file names ignore case, so there the second is kept apart; Linux's do not.
+        folder = work() / "cases"
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir()
+        shutil.copy(work() / "accents-utf8.html", folder / "Page.html")
+        shutil.copy(work() / "letter.wpd", folder / "PAGE.wpd")
+        out = work() / "out-cases"
+        shutil.rmtree(out, ignore_errors=True)
+        status, _, stderr = run(["-o", relative(out), relative(folder / "Page.html"),
+                                 relative(folder / "PAGE.wpd")])
+        self.assertEqual(status, 0, stderr)
+        second = "PAGE-2.txt" if windows() else "PAGE.txt"
+        self.assertEqual((out / "Page.txt").read_bytes(), text(ACCENTS))
+        self.assertEqual((out / second).read_bytes(), text(LETTER))
+
     def test_failures_leave_no_output_file(self):
         out = work() / "out-fail"
         shutil.rmtree(out, ignore_errors=True)
