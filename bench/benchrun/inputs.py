@@ -20,6 +20,12 @@ class Input:
         self.peer_bytes = sum(os.path.getsize(f) for f in self.peer_files)
         self.peer_note = peer_note  # set when peers read a subset
 
+    def is_target(self):
+        """The inputs the filters' aims are judged on, and the only ones the Windows builds run
+        (each Windows run starts Wine, about 2 s): the real HTML corpus and the generated
+        WordPerfect documents."""
+        return self.name == "html-corpus" or self.generated
+
 
 def prepare_inputs(args, build):
     """The inputs, made where missing, and notes on the ones left out."""

@@ -96,7 +96,7 @@ def print_targets(inputs, results, memory, big_label):
     streamed document within 1 MiB of the small one's."""
     print("Against the targets (in-process rows):")
     for item in inputs:
-        if item.name != "html-corpus" and not item.generated:
+        if not item.is_target():
             continue
         subject = FILTERS[item.kind][0]
         for row in results[item.name]:

@@ -47,8 +47,9 @@ def plugin_rows(item, paths):
 def measure_input(item, args, build, peer_env, paths, windows):
     """The subjects of one input, run in rounds: each round runs every subject once, so that a
     machine that speeds up or slows down during the benchmark moves all of them alike. Filters
-    run in process once per fast path in `paths`, natively and in each Windows build of
-    `windows` ((preset, build tree) pairs), through siftcat on the path it picks itself."""
+    run in process once per fast path in `paths`, natively and, on the inputs the aims are judged
+    on, in each Windows build of `windows` ((preset, build tree) pairs); through siftcat on the
+    path it picks itself."""
     bench_filters = os.path.join(build, "bin", "bench_filters")
     launcher = os.path.join(build, "bin", "bench_run")
     siftcat = os.path.join(build, "bin", "siftcat")
@@ -65,7 +66,7 @@ def measure_input(item, args, build, peer_env, paths, windows):
         path = paths[-1] if plugin in FILTERS.values() else None
         subjects.append(Subject(name, "siftcat", item.bytes, lambda c=command: measure_processes(
             launcher, [c], item.bytes, args.min_seconds) + (None,), args.runs, path=path))
-    for preset, tree in windows:
+    for preset, tree in windows if item.is_target() else []:
         host, to_windows = windows_host(tree)
         files = [to_windows(item.folder)] if item.folder else [to_windows(f) for f in item.files]
         for name, plugin, path in plugin_rows(item, paths):
