@@ -2,6 +2,7 @@
 // step-by-step one, in lockstep. The input's control prefix chooses the host's behaviour (as for
 // the plug-in targets); the rest is the document. Any difference in text, buffer, result, state
 // or callbacks aborts.
+#include "ForcedPath.h"
 #include "HostControl.h"
 #include "Lockstep.h"
 
@@ -16,9 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     schedule.deliveries = host.deliveries;
     schedule.readFailure = host.readFailure;
     schedule.seekFailure = host.seekFailure;
-    const std::string difference = docsift_test::CompareDecoders(host.document, schedule);
+    const std::string difference =
+        docsift_test::CompareDecoders(host.document, schedule, fuzz::ForcedPath());
     if (!difference.empty()) {
-        std::fprintf(stderr, "decoders differ: %s (%s)\n", difference.c_str(),
+        std::fprintf(stderr, "decoders differ on the %s walk: %s (%s)\n",
+                     filter::InstructionSetName(fuzz::ForcedPath()), difference.c_str(),
                      docsift_test::Describe(schedule).c_str());
         std::abort();
     }
