@@ -1,4 +1,5 @@
-// The walk with AVX2: 32 codes at a time in one register, the accented letters included.
+// The walk with AVX2: shown text classified thirty-two codes at a time in one register, the
+// accented letters included.
 // Compiled for AVX2 (this file only) and called only when the processor and the operating
 // system support it. The walk keeps few registers live and stores with unaligned moves: GCC
 // does not keep a 32-byte aligned stack on Windows targets, so nothing may need one.

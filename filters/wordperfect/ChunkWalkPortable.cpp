@@ -1,4 +1,5 @@
-// The walk in plain C++, for any processor: eight codes at a time in one 64-bit word.
+// The walk in plain C++, for any processor: shown text classified eight codes at a time in a
+// 64-bit word.
 #include "ChunkWalkSteps.h"
 #include "EightCodes.h"
 

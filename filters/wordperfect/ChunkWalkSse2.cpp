@@ -1,6 +1,6 @@
-// The walk with SSE2: 32 codes at a time in two 16-byte registers. Compiled for SSE2 (always
-// there on x86-64; a 32-bit build gets the flag for this file only) and called only when the
-// processor has it.
+// The walk with SSE2: shown text classified sixteen codes at a time in a 16-byte register.
+// Compiled for SSE2 (always there on x86-64; a 32-bit build gets the flag for this file only) and
+// called only when the processor has it.
 #include "ChunkWalk.h"
 
 #if defined(__SSE2__)

@@ -6,9 +6,8 @@
 // byte each code shows to text[i] (anything for a code it does not show) and returns the mask of
 // the codes that it does not show as a byte of their own (bit i for the code at in[i]). A block
 // is as wide as the processor's words, so that the mask is one register: 64 codes on a 64-bit
-// processor, 32 on a 32-bit one. A skip
-// reader gives FirstGroupCode(in): the index of the first code 0xD0 or above in its block of
-// kWidth codes, or kWidth.
+// processor, 32 on a 32-bit one. A skip reader gives FirstGroupCode(in): the index of the first
+// code 0xD0 or above in its block of kWidth codes, or kWidth.
 #pragma once
 
 #include "ChunkWalk.h"
@@ -21,7 +20,7 @@ namespace docsift {
 
 namespace {
 
-// `out` when `wanted`, else `scratch`, with no branch.
+// `out` when `wanted`, else `scratch` (the compiler makes it a conditional move).
 inline uint8_t* OutOrScratch(bool wanted, uint8_t* out, uint8_t* scratch) {
     return wanted ? out : scratch;
 }
@@ -34,15 +33,15 @@ inline void CopyPiece(uint32_t count, const uint8_t*& text, uint8_t*& out, uint8
     out += taken;
 }
 
-// Writes the first `count` (less than kBlock) bytes of `text` as pieces of 32, 16, 8, 4, 2 and 1
-// byte; a piece not wanted goes to scratch bytes, so that no byte of the caller's buffer beyond
-// them is touched and there is no branch on the count. Every piece is read whole, so `text` must
-// hold kLeadSlack bytes beyond the count.
-constexpr uint32_t kLeadSlack = 32;
-
 using BlockMask = uintptr_t;
 constexpr uint32_t kBlock = sizeof(BlockMask) * 8;
 
+// Every piece of a lead is read whole, so a lead's text holds this many bytes beyond it.
+constexpr uint32_t kLeadSlack = 32;
+
+// Writes the first `count` (less than kBlock) bytes of `text` as pieces of 32, 16, 8, 4, 2 and 1
+// byte; a piece not wanted goes to scratch bytes, so that no byte of the caller's buffer beyond
+// them is touched and there is no branch on the count.
 inline void WriteLead(const uint8_t* text, uint32_t count, uint8_t*& out) {
     uint8_t scratch[32];
     if constexpr (kBlock > 32) {
