@@ -120,11 +120,12 @@ struct Lanes {
         Mask mayLeave; // to be tested for leaving
     };
 
-    // Looks at the two bytes after every "<" that opens a tag. A tag may break the line or take a
+    // Looks at the bytes after every "<" that opens a tag. A tag may break the line or take a
     // head rule when its name (after a "/" or not) begins with a letter that begins a break tag's
-    // or a head rule's name (B, C, D, F, H, L, O, P, T, U, in either case); every other tag is
-    // ordinary and writes a space at most. The letter test is a table lookup on each nibble of
-    // the folded byte (bit 0: a letter from 0x60, bit 1: from 0x70). "!" or ">" right after the
+    // or a head rule's name (B, C, D, F, H, L, O, P, T, U, in either case) and not with one of
+    // a few common pairs of letters that begin none; every other tag is ordinary and writes a
+    // space at most. The letter test is a table lookup on each nibble of the folded byte (bit 0:
+    // a letter from 0x60, bit 1: from 0x70). "!" or ">" right after the
     // "<" leaves; so may "SC" (a script tag).
     static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
         const __m256i lowTable = _mm256_setr_epi8(2, 0, 1, 1, 3, 2, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1, //
@@ -140,12 +141,30 @@ struct Lanes {
         for (int i = 0; i < kBlock; i += 32) {
             const __m256i first = Load(p + i + 1);
             const __m256i second = Load(p + i + 2);
-            const __m256i letter = _mm256_or_si256(
-                _mm256_blendv_epi8(first, second, _mm256_cmpeq_epi8(first, Splat('/'))), fold);
+            const __m256i slash = _mm256_cmpeq_epi8(first, Splat('/'));
+            const __m256i letter = _mm256_or_si256(_mm256_blendv_epi8(first, second, slash), fold);
+            const __m256i next =
+                _mm256_or_si256(_mm256_blendv_epi8(second, Load(p + i + 3), slash), fold);
             const __m256i low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(letter, nibble));
             const __m256i high = _mm256_shuffle_epi8(
                 highTable, _mm256_and_si256(_mm256_srli_epi16(letter, 4), nibble));
-            plain |= Marks(_mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256()))
+            // Common names that begin like break tags but are none: CO(DE), TD, DT, DD, DL, PR(E).
+            const __m256i d = _mm256_cmpeq_epi8(letter, Splat('d'));
+            const __m256i ordinary = _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(letter, Splat('c')),
+                                                 _mm256_cmpeq_epi8(next, Splat('o'))),
+                                _mm256_and_si256(_mm256_cmpeq_epi8(letter, Splat('t')),
+                                                 _mm256_cmpeq_epi8(next, Splat('d')))),
+                _mm256_or_si256(
+                    _mm256_and_si256(
+                        d, _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(next, Splat('t')),
+                                                           _mm256_cmpeq_epi8(next, Splat('d'))),
+                                           _mm256_cmpeq_epi8(next, Splat('l')))),
+                    _mm256_and_si256(_mm256_cmpeq_epi8(letter, Splat('p')),
+                                     _mm256_cmpeq_epi8(next, Splat('r')))));
+            plain |= Marks(_mm256_or_si256(
+                         _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256()),
+                         ordinary))
                      << i;
             odd |= Marks(_mm256_or_si256(_mm256_cmpeq_epi8(first, Splat('!')),
                                          _mm256_cmpeq_epi8(first, Splat('>'))))
