@@ -2,8 +2,8 @@
 // run in lockstep over the same document with the reading protocol of ReadFilteredStream and
 // random buffer and delivery sizes; after every scan they must have written the same bytes,
 // stopped at the same window byte and left the same state. Inputs: the HTML files in the
-// repository and in a documentation folder, and generated markup soups of every construct the
-// scanner knows. A set the processor lacks is skipped, and says so.
+// repository and, when the build names one, in a documentation folder, and generated markup soups
+// of every construct the scanner knows. A set the processor lacks is skipped, and says so.
 #include "HtmlScanner.h"
 #include "ScannerLockstep.h"
 
@@ -244,25 +244,44 @@ std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The repository's own pages, then real documentation pages up to a few megabytes, in file
-// order so that a failure names the same file every time.
-TEST_P(ScannerDifferential, HtmlCorpus) {
-    std::vector<std::filesystem::path> files;
-    for (const char* folder : {TAGSIFT_SAMPLES_DIR, TAGSIFT_SEEDS_DIR, TAGSIFT_DOCS_DIR}) {
-        const auto found = HtmlFiles(folder);
-        files.insert(files.end(), found.begin(), found.end());
-    }
-    ASSERT_FALSE(files.empty()) << "no HTML samples found in the repository";
+// Each page in file order, so that a failure names the same file every time, up to a few
+// megabytes in all.
+void ScanPagesInLockstep(InstructionSet set, const std::vector<std::filesystem::path>& files) {
     size_t total = 0;
     uint32_t seed = 0;
     for (const auto& path : files) {
         const std::string document = ReadFile(path);
-        EXPECT_TRUE(ScanInLockstep(GetParam(), document, ++seed)) << path;
+        EXPECT_TRUE(ScanInLockstep(set, document, ++seed)) << path;
         total += document.size();
         if (total > 4'000'000) {
             break;
         }
     }
+}
+
+TEST_P(ScannerDifferential, RepositoryPages) {
+    std::vector<std::filesystem::path> files;
+    for (const char* folder : {TAGSIFT_SAMPLES_DIR, TAGSIFT_SEEDS_DIR}) {
+        const auto found = HtmlFiles(folder);
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    ASSERT_FALSE(files.empty()) << "no HTML samples found in the repository";
+    ScanPagesInLockstep(GetParam(), files);
+}
+
+// Real documentation pages, from the folder the build names (TAGSIFT_DOCS_DIR), when it is there.
+// A folder that is there without pages is a mistake in the build's settings.
+TEST_P(ScannerDifferential, DocumentationPages) {
+    if (std::strlen(TAGSIFT_DOCS_DIR) == 0) {
+        GTEST_SKIP() << "no documentation folder configured (TAGSIFT_DOCS_DIR)";
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(TAGSIFT_DOCS_DIR, error)) {
+        GTEST_SKIP() << "the documentation folder " << TAGSIFT_DOCS_DIR << " is not there";
+    }
+    const auto files = HtmlFiles(TAGSIFT_DOCS_DIR);
+    ASSERT_FALSE(files.empty()) << "no HTML pages in " << TAGSIFT_DOCS_DIR;
+    ScanPagesInLockstep(GetParam(), files);
 }
 
 INSTANTIATE_TEST_SUITE_P(FastPath, ScannerDifferential,
