@@ -2,7 +2,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-#include <psapi.h>
+
+#include <psapi.h> // needs windows.h first
 #else
 #include <fstream>
 #include <string>
