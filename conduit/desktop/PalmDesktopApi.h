@@ -26,6 +26,7 @@ using CmRemoveConduitByCreatorIDFunction = int32_t(__stdcall*)(const char* creat
 // userdata.dll
 using UmGetUserCountFunction = int32_t(__stdcall*)();
 using UmGetUserIDFunction = int32_t(__stdcall*)(uint16_t index, uint32_t* userId);
+using UmGetUserNameFunction = int32_t(__stdcall*)(uint32_t userId, char* buffer, int16_t* size);
 using UmGetUserDirectoryFunction = int32_t(__stdcall*)(uint32_t userId, char* buffer,
                                                        int16_t* size);
 using UmSlotGetExpMgrVersionFunction = int32_t(__stdcall*)(uint32_t userId, uint32_t* version);

@@ -4,6 +4,7 @@
 
 EntryPoint<UmGetUserCountFunction> UmGetUserCount{"UmGetUserCount"};
 EntryPoint<UmGetUserIDFunction> UmGetUserID{"UmGetUserID"};
+EntryPoint<UmGetUserNameFunction> UmGetUserName{"UmGetUserName"};
 EntryPoint<UmGetUserDirectoryFunction> UmGetUserDirectory{"UmGetUserDirectory"};
 EntryPoint<UmSlotGetExpMgrVersionFunction> UmSlotGetExpMgrVersion{"UmSlotGetExpMgrVersion"};
 EntryPoint<UmSlotGetSlotCountFunction> UmSlotGetSlotCount{"UmSlotGetSlotCount"};
@@ -31,7 +32,7 @@ EntryPoint<CmRemoveConduitByCreatorIDFunction> CmRemoveConduitByCreatorID{
 EntryPoint<HsRefreshConduitInfoFunction> HsRefreshConduitInfo{"HsRefreshConduitInfo"};
 
 PalmLibrary userdataLibrary("userdata.dll",
-                            {&UmGetUserCount, &UmGetUserID, &UmGetUserDirectory,
+                            {&UmGetUserCount, &UmGetUserID, &UmGetUserName, &UmGetUserDirectory,
                              &UmSlotGetExpMgrVersion, &UmSlotGetSlotCount, &UmSlotGetInfo,
                              &UmSlotGetMediaType, &UmSlotGetDisplayName});
 PalmLibrary hslog20Library("hslog20.dll", {&LogAddEntry});

@@ -7,9 +7,11 @@
 #include "PalmDesktopApi.h"
 #include "PalmLibrary.h"
 
-// userdata.dll: users and their folders (unregistration), expansion slots (memorycard).
+// userdata.dll: users and their folders (unregistration), expansion slots (memorycard); the
+// users' names for programs that list them (the conduit does not call it).
 extern EntryPoint<UmGetUserCountFunction> UmGetUserCount;
 extern EntryPoint<UmGetUserIDFunction> UmGetUserID;
+extern EntryPoint<UmGetUserNameFunction> UmGetUserName;
 extern EntryPoint<UmGetUserDirectoryFunction> UmGetUserDirectory;
 extern EntryPoint<UmSlotGetExpMgrVersionFunction> UmSlotGetExpMgrVersion;
 extern EntryPoint<UmSlotGetSlotCountFunction> UmSlotGetSlotCount;

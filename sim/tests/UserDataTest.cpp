@@ -54,6 +54,22 @@ TEST_F(UserDataTest, ListsUsersWithTheirIdsAndFolders) {
     EXPECT_EQ(getDirectory(4711, buffer, &size), um::kNoUser);
 }
 
+// The HotSync name follows the same rules of room as the folder.
+TEST_F(UserDataTest, AnswersEachUsersName) {
+    const auto getName = library_->Bind<desktop::UmGetUserNameFn>("UmGetUserName");
+    char buffer[16];
+    int16_t size = 255;
+    EXPECT_EQ(getName(1002, buffer, &size), 0);
+    EXPECT_STREQ(buffer, "Ann Lee");
+    EXPECT_EQ(size, 7);
+    size = 7; // no room for the zero
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(getName(1002, buffer, &size), um::kBufferTooSmall);
+    EXPECT_EQ(buffer[0], 'x');
+    EXPECT_EQ(getName(4711, buffer, &size), um::kNoUser);
+    EXPECT_EQ(getName(1001, nullptr, &size), um::kBadArgument);
+}
+
 TEST_F(UserDataTest, ReportsEachUsersSlots) {
     const auto version =
         library_->Bind<desktop::UmSlotGetExpMgrVersionFn>("UmSlotGetExpMgrVersion");

@@ -35,6 +35,7 @@ using CmRemoveConduitByCreatorIDFn = int32_t(PALMSIM_STDCALL*)(const char* creat
 // userdata.dll
 using UmGetUserCountFn = int32_t(PALMSIM_STDCALL*)();
 using UmGetUserIDFn = int32_t(PALMSIM_STDCALL*)(uint16_t index, uint32_t* userId);
+using UmGetUserNameFn = int32_t(PALMSIM_STDCALL*)(uint32_t userId, char* buffer, int16_t* size);
 using UmGetUserDirectoryFn = int32_t(PALMSIM_STDCALL*)(uint32_t userId, char* buffer,
                                                        int16_t* size);
 using UmSlotGetExpMgrVersionFn = int32_t(PALMSIM_STDCALL*)(uint32_t userId, uint32_t* version);

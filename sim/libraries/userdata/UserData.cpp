@@ -35,6 +35,30 @@ const Slot* FindSlot(const WorldContext& world, uint32_t userId, uint32_t slotRe
     return nullptr;
 }
 
+// The two text answers of a user: its HotSync name and its folder.
+int32_t UserText(const char* function, uint32_t userId, char* buffer, int16_t* size,
+                 std::string User::*field) {
+    SimulatedCall call(function, kCodes);
+    call.Number(userId).Out(buffer).InOut(size, size ? *size : 0);
+    return call.Run([&](const WorldContext& world) {
+        if (buffer == nullptr || size == nullptr || *size < 1) {
+            return um::kBadArgument;
+        }
+        const User* user = world.FindUser(userId);
+        if (user == nullptr) {
+            return um::kNoUser;
+        }
+        const std::string& text = user->*field;
+        if (!WriteText(text, buffer, *size)) {
+            return um::kBufferTooSmall;
+        }
+        *size = int16_t(text.size());
+        call.OutputText("text", text);
+        call.OutputNumber("size", *size);
+        return 0;
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -61,25 +85,12 @@ int32_t __stdcall UmGetUserID(uint16_t index, uint32_t* userId) {
     });
 }
 
+int32_t __stdcall UmGetUserName(uint32_t userId, char* buffer, int16_t* size) {
+    return UserText("UmGetUserName", userId, buffer, size, &User::name);
+}
+
 int32_t __stdcall UmGetUserDirectory(uint32_t userId, char* buffer, int16_t* size) {
-    SimulatedCall call("UmGetUserDirectory", kCodes);
-    call.Number(userId).Out(buffer).InOut(size, size ? *size : 0);
-    return call.Run([&](const WorldContext& world) {
-        if (buffer == nullptr || size == nullptr || *size < 1) {
-            return um::kBadArgument;
-        }
-        const User* user = world.FindUser(userId);
-        if (user == nullptr) {
-            return um::kNoUser;
-        }
-        if (!WriteText(user->directory, buffer, *size)) {
-            return um::kBufferTooSmall;
-        }
-        *size = int16_t(user->directory.size());
-        call.OutputText("text", user->directory);
-        call.OutputNumber("size", *size);
-        return 0;
-    });
+    return UserText("UmGetUserDirectory", userId, buffer, size, &User::directory);
 }
 
 int32_t __stdcall UmSlotGetExpMgrVersion(uint32_t userId, uint32_t* version) {
