@@ -100,11 +100,11 @@ bench: deps
 	@if [ "$(BENCH_PYTHON)" != 0 ]; then /usr/bin/python3 bench/python-scaling.py; fi
 	@if [ "$(BENCH_CONDUIT)" != 0 ]; then python3 bench/conduit/run-conduit-bench.py; fi
 
-# The release package dist/slatefeed-<version>.zip: Slatefeed.dll, Tagsift.dll and Docsift.dll of
-# the win32 build, the two filters of the win64 build under x64/, the install guide
+# The release package dist/slatefeed-<version>.zip: Slatefeed.dll, Tagsift.dll, Docsift.dll and
+# SlateQueue.exe of the win32 build, the two filters of the win64 build under x64/, the install guide
 # (docs/INSTALL.txt), README.txt, CHANGES.txt, LICENSE.txt and the filters' interface header.
 dist: deps
-	@tools/build win32 --target Slatefeed tagsift docsift
+	@tools/build win32 --target Slatefeed tagsift docsift SlateQueue
 	@tools/build win64 --target tagsift docsift
 	@python3 tools/make-dist.py build/win32 dist build/win64
 

@@ -17,7 +17,7 @@ import zipfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-DLLS = ["Slatefeed.dll", "Tagsift.dll", "Docsift.dll"]
+BINARIES = ["Slatefeed.dll", "Tagsift.dll", "Docsift.dll", "SlateQueue.exe"]
 # The conduit is loaded by the 32-bit HotSync Manager only; the filters also by 64-bit hosts.
 DLLS64 = ["Tagsift.dll", "Docsift.dll"]
 
@@ -63,7 +63,7 @@ def main() -> None:
 
     members = {}
     strip = strip_tool(build)
-    for dll in DLLS:
+    for dll in BINARIES:
         path = build / "bin" / dll
         if not path.is_file():
             sys.exit(f"make-dist: {path} is missing; build the win32 preset first")
