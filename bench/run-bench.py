@@ -65,8 +65,11 @@ def main():
                         help="processor to pin the runs to; -1: do not pin; default: probe")
     parser.add_argument("--windows", type=int, default=setting("BENCH_WINDOWS", 1),
                         help="1: also the win32 and win64 DLLs under Wine (BENCH_WINDOWS, 1)")
-    parser.add_argument("--shared-wpd",
-                        default=os.path.join(os.path.dirname(ROOT), "shared", "corpus", "wpd"))
+    corpus = setting("SLATEFEED_CORPUS_DIR",
+                     os.path.join(os.path.dirname(ROOT), "shared", "corpus"), str)
+    parser.add_argument("--shared-wpd", default=os.path.join(corpus, "wpd"),
+                        help="real WordPerfect documents (SLATEFEED_CORPUS_DIR/wpd, "
+                             "by default ../shared/corpus/wpd)")
     parser.add_argument("--packages", nargs="+", default=DOC_PACKAGES,
                         help="Debian documentation packages for the HTML corpus")
     parser.add_argument("--no-install", action="store_true",

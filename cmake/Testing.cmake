@@ -21,3 +21,13 @@ function(slatefeed_add_gtest target)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
   endif()
 endfunction()
+
+# slatefeed_test_path(variable path) sets variable to path as the tree's test programs read it:
+# under Wine, where the Unix root is drive Z:, with that drive in front.
+function(slatefeed_test_path variable path)
+  if(WIN32)
+    set(${variable} "Z:${path}" PARENT_SCOPE)
+  else()
+    set(${variable} "${path}" PARENT_SCOPE)
+  endif()
+endfunction()

@@ -16,7 +16,7 @@ sys.path.insert(0, str(ROOT / "python"))
 import slatefeed_filters  # noqa: E402
 
 # The real WordPerfect documents, read in place; beside the clone under CI.
-CORPUS = Path(os.environ.get("SLATEFEED_CORPUS", ROOT.parent / "shared" / "corpus")) / "wpd"
+CORPUS = Path(os.environ.get("SLATEFEED_CORPUS_DIR") or ROOT.parent / "shared" / "corpus") / "wpd"
 
 # The HTML pages committed in the repository.
 COMMITTED_PAGES = sorted(
