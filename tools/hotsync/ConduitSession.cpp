@@ -2,6 +2,8 @@
 
 #include "DesktopPaths.h"
 #include "HostError.h"
+#include "HostFiles.h"
+#include "HostPaths.h"
 
 namespace hotsync {
 namespace {
@@ -15,11 +17,20 @@ constexpr const char* kSimulatedLibraries[] = {"userdata.dll", "VFSAPI.dll",   "
 void CheckSimulatedLibraries() {
     for (const char* library : kSimulatedLibraries) {
         const std::string path = palmsim::LibraryPath(library);
-        if (!FileExists(path)) {
+        if (!palmsim::IsFile(path)) {
             throw HostError(ExitStatus::Library, "the simulated desktop library " + path +
                                                      " is missing (build the target palmsim)");
         }
     }
+}
+
+// The folder holding this program, without a trailing backslash.
+std::string ProgramFolder() {
+    const std::string folder = palmsim::ModuleFolder(nullptr);
+    if (folder.empty()) {
+        throw HostError(ExitStatus::HostFailed, "cannot tell where this program lies");
+    }
+    return folder;
 }
 
 } // namespace
@@ -28,12 +39,12 @@ std::string ConduitLibraryPath(const CommandLine& line) {
     if (line.dll) {
         return FullWindowsPath(*line.dll);
     }
-    return JoinPath(ProgramFolder(), "Slatefeed.dll");
+    return palmsim::JoinPath(ProgramFolder(), "Slatefeed.dll");
 }
 
 ConduitSession::ConduitSession(const CommandLine& line, const palmsim::World& world) {
     const std::string path = ConduitLibraryPath(line);
-    if (!FileExists(path)) {
+    if (!palmsim::IsFile(path)) {
         throw HostError(ExitStatus::Library,
                         "no conduit library at " + path +
                             " (build the target Slatefeed, or give --dll PATH)");

@@ -2,6 +2,8 @@
 
 #include "DesktopPaths.h"
 #include "HostError.h"
+#include "HostFiles.h"
+#include "HostPaths.h"
 
 #include <algorithm>
 #include <fstream>
@@ -48,10 +50,11 @@ std::optional<uint32_t> QueueKeyNumber(const std::string& key) {
 }
 
 ConduitSettingsFile::ConduitSettingsFile(const std::string& userFolder)
-    : folder_(JoinPath(userFolder, "Slatefeed")), path_(JoinPath(folder_, "Slatefeed.ini")) {}
+    : folder_(palmsim::JoinPath(userFolder, "Slatefeed")),
+      path_(palmsim::JoinPath(folder_, "Slatefeed.ini")) {}
 
 bool ConduitSettingsFile::Exists() const {
-    return FileExists(path_);
+    return palmsim::IsFile(path_);
 }
 
 void ConduitSettingsFile::CreateFolder() const {

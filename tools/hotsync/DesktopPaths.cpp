@@ -1,6 +1,7 @@
 #include "DesktopPaths.h"
 
 #include "HostError.h"
+#include "HostFiles.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,33 +37,8 @@ std::string FullWindowsPath(const std::string& path) {
     }
 }
 
-std::string ProgramFolder() {
-    std::vector<char> name(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, name.data(), DWORD(name.size()));
-        if (length == 0) {
-            throw HostError(ExitStatus::HostFailed, "cannot tell where this program lies");
-        }
-        if (length < name.size()) {
-            const std::string file(name.data(), length);
-            return file.substr(0, file.find_last_of('\\'));
-        }
-        name.resize(name.size() * 2);
-    }
-}
-
-bool FileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FolderExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool CreateFolders(const std::string& path) {
-    if (FolderExists(path)) {
+    if (palmsim::IsDirectory(path)) {
         return true;
     }
     const size_t parentEnd = path.find_last_of('\\');
@@ -70,14 +46,7 @@ bool CreateFolders(const std::string& path) {
         CreateFolders(path.substr(0, parentEnd));
     }
     CreateDirectoryA(path.c_str(), nullptr);
-    return FolderExists(path);
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '\\') {
-        return folder + name;
-    }
-    return folder + "\\" + name;
+    return palmsim::IsDirectory(path);
 }
 
 } // namespace hotsync

@@ -10,15 +10,7 @@ namespace hotsync {
 // the drive path that shows it ("Z:\tmp\w"), whatever drive the current folder is on.
 std::string FullWindowsPath(const std::string& path);
 
-// The folder holding this program, without a trailing backslash.
-std::string ProgramFolder();
-
-bool FileExists(const std::string& path);
-bool FolderExists(const std::string& path);
 // Creates the folder and any missing parents; false when it still does not exist afterwards.
 bool CreateFolders(const std::string& path);
-
-// folder + "\" + name, the backslash added only where one is missing.
-std::string JoinPath(const std::string& folder, const std::string& name);
 
 } // namespace hotsync

@@ -5,6 +5,7 @@
 
 #include "DesktopPaths.h"
 #include "HostError.h"
+#include "HostFiles.h"
 #include "SelectedWorld.h"
 #include "UserLookup.h"
 #include "WorldReport.h"
@@ -33,7 +34,7 @@ ExitStatus RunQueue(const CommandLine& line) {
         const std::string key = "DB" + std::to_string(settings.NextQueueNumber());
         settings.Write(kQueueSection, key, file);
         std::cout << "  " << key << " = " << file;
-        if (!FileExists(file)) {
+        if (!palmsim::IsFile(file)) {
             std::cout << "   (no such file: its HotSync will log an error)";
         }
         std::cout << "\n";

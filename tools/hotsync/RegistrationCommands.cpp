@@ -7,6 +7,7 @@
 #include "ConduitSettingsFile.h"
 #include "DesktopPaths.h"
 #include "HostError.h"
+#include "HostFiles.h"
 #include "SelectedWorld.h"
 #include "UserLookup.h"
 #include "WorldReport.h"
@@ -21,7 +22,7 @@ void PrintConduitFolders(const palmsim::World& world) {
     for (const palmsim::User& user : world.users) {
         const ConduitSettingsFile settings(world.UserFolder(user.id));
         std::cout << "  " << UserLabel(user) << ": " << settings.Folder()
-                  << (FolderExists(settings.Folder()) ? "" : " (gone)") << "\n";
+                  << (palmsim::IsDirectory(settings.Folder()) ? "" : " (gone)") << "\n";
     }
 }
 

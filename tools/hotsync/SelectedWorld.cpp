@@ -2,6 +2,7 @@
 
 #include "DesktopPaths.h"
 #include "HostError.h"
+#include "HostFiles.h"
 
 #include <stdexcept>
 #include <vector>
@@ -25,14 +26,14 @@ std::string SelectedWorldFolder(const CommandLine& line) {
 }
 
 std::unique_ptr<palmsim::World> OpenWorld(const std::string& folder) {
-    if (!FolderExists(folder)) {
+    if (!palmsim::IsDirectory(folder)) {
         throw HostError(ExitStatus::World,
                         "no world at " + folder +
                             ": the folder does not exist (make one with: hotsync "
                             "world new DIR)");
     }
     auto world = std::make_unique<palmsim::World>(folder);
-    if (!FileExists(world->Path(palmsim::kWorldFile))) {
+    if (!palmsim::IsFile(world->Path(palmsim::kWorldFile))) {
         throw HostError(ExitStatus::World, "no world at " + folder + ": it holds no " +
                                                palmsim::kWorldFile +
                                                " (make one with: hotsync world new DIR)");

@@ -4,6 +4,8 @@
 
 #include "DesktopPaths.h"
 #include "HostError.h"
+#include "HostFiles.h"
+#include "HostPaths.h"
 #include "IniValues.h"
 #include "MediaTypes.h"
 #include "SelectedWorld.h"
@@ -36,7 +38,7 @@ void AddSlots(palmsim::World& world) {
 
 ExitStatus NewWorld(Words words) {
     const std::string folder = FullWindowsPath(words.Take("the world folder"));
-    if (FileExists(JoinPath(folder, palmsim::kWorldFile))) {
+    if (palmsim::IsFile(palmsim::JoinPath(folder, palmsim::kWorldFile))) {
         throw HostError(ExitStatus::World, folder + " already holds a world; remove it first");
     }
     if (!CreateFolders(folder)) {
