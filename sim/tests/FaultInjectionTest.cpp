@@ -1,5 +1,6 @@
 // Failure injection from the world file: answered codes, by call number and by argument, lying
 // counts that still respect the room, absent libraries, and the crash switch.
+#include "ChildProcess.h"
 #include "SimLibrary.h"
 #include "palmsim/abi.h"
 #include "palmsim/codes.h"
@@ -92,24 +93,11 @@ TEST_F(FaultInjectionTest, TheCrashSwitchEndsTheProcessRightAfterTheKthPut) {
     world_.killAfterFilePut = 2;
     Use();
     // The probe is built beside this test program.
-    char self[MAX_PATH];
-    const std::string me(self, GetModuleFileNameA(nullptr, self, MAX_PATH));
-    std::string command = "\"" + me.substr(0, me.find_last_of('\\')) + "\\palmsim_put_probe.exe\"";
-    for (const char* name : {"a.pdb", "b.pdb", "c.pdb"}) {
-        command += " \"" + world_.Path(name) + "\"";
-    }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process));
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const palmsim::ChildResult probe =
+        palmsim::RunChild(palmsim::ProgramBesideThisOne("palmsim_put_probe.exe"),
+                          {world_.Path("a.pdb"), world_.Path("b.pdb"), world_.Path("c.pdb")});
 
-    EXPECT_EQ(exitCode, 99u);
+    EXPECT_EQ(probe.exitCode, 99u) << probe.output;
     EXPECT_EQ(world_.VolumeFiles(1), (std::vector<std::string>{"/Palm/a.pdb", "/Palm/b.pdb"}));
     const std::vector<JournalEntry> journal = world_.Journal();
     ASSERT_FALSE(journal.empty());

@@ -11,18 +11,10 @@
 
 namespace {
 
-using hotsync::ChildResult;
-using hotsync::RunChild;
-
-std::string ProgramBesideThisTest(const char* name) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + name;
-}
+using palmsim::ChildResult;
 
 ChildResult RunHotSync(const std::vector<std::string>& arguments) {
-    return RunChild(ProgramBesideThisTest("hotsync.exe"), arguments);
+    return palmsim::RunChild(palmsim::ProgramBesideThisOne("hotsync.exe"), arguments);
 }
 
 void WriteFile(const std::string& path, const std::string& text) {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <windows.h>
 
-namespace hotsync {
+namespace palmsim {
 namespace {
 
 // The quoting CommandLineToArgvW and the C runtime undo: backslashes are doubled only before a
@@ -85,4 +85,10 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
-} // namespace hotsync
+std::string ProgramBesideThisOne(const std::string& name) {
+    char path[MAX_PATH] = {};
+    const std::string self(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
+    return self.substr(0, self.find_last_of('\\') + 1) + name;
+}
+
+} // namespace palmsim
