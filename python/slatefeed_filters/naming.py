@@ -9,6 +9,8 @@ where they compare case-insensitively.
 """
 import os
 
+from .rules import split_extension
+
 
 def _sort_key(entry):
     return os.fsencode(entry.name)
@@ -35,8 +37,7 @@ def walk(folder):
 
 
 def _text_name(relative):
-    folder, slash, name = relative.rpartition("/")
-    return folder + slash + os.path.splitext(name)[0]
+    return split_extension(relative)[0]
 
 
 def _upper_case(name):

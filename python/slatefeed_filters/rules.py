@@ -27,10 +27,21 @@ WHITE_SPACE = b" \t\r\n\f\v"
 SNIFF_BYTES = 65536
 
 
+def split_extension(name):
+    """(stem, extension) of a file name or path. The extension, with its dot, is what follows
+    the file name's last dot ("..htm" has ".htm", "name." has "."), unless that dot begins the
+    name (".profile" has none); the stem is the rest."""
+    name = os.fsdecode(name)
+    start = max(name.rfind(separator) for separator in {"/", os.sep}) + 1
+    dot = name.rfind(".")
+    if dot <= start:
+        return name, ""
+    return name[:dot], name[dot:]
+
+
 def type_by_name(name):
     """The type for a file name by its last extension (any case), or None."""
-    extension = os.path.splitext(os.fsdecode(name))[1].lower()
-    return EXTENSIONS.get(extension)
+    return EXTENSIONS.get(split_extension(name)[1].lower())
 
 
 def type_by_content(head):

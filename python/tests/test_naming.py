@@ -14,8 +14,10 @@ class Names(unittest.TestCase):
         cases = [
             ("last extension replaced", ["page.html", "a.b.wpd", "sub/x.htm"],
              ["page.txt", "a.b.txt", "sub/x.txt"]),
-            ("no extension keeps its name", ["README", ".hidden", "sub/notes"],
-             ["README.txt", ".hidden.txt", "sub/notes.txt"]),
+            ("no extension keeps its name", ["README", ".hidden", "sub/notes", "sub.d/.hidden"],
+             ["README.txt", ".hidden.txt", "sub/notes.txt", "sub.d/.hidden.txt"]),
+            ("the extension follows the last dot", ["..htm", "sub/..htm", "name.", "..hidden.htm"],
+             ["..txt", "sub/..txt", "name.txt", "..hidden.txt"]),
             ("a taken name gets the first free number", ["a.html", "a.htm", "a.wpd", "a-2.wpd"],
              ["a.txt", "a-2.txt", "a-3.txt", "a-2-2.txt"]),
             ("folders keep names apart", ["a.html", "sub/a.html", "sub/a.htm"],

@@ -149,8 +149,10 @@ class Types(unittest.TestCase):
                 expected = "html" if "htm" in extension.lower() else "wpd"
                 self.assertEqual(slatefeed_filters.rules.type_by_name("a.b" + extension),
                                  expected)
-        self.assertIsNone(slatefeed_filters.rules.type_by_name("page.html.bak"))
-        self.assertIsNone(slatefeed_filters.rules.type_by_name("README"))
+        self.assertEqual(slatefeed_filters.rules.type_by_name("..htm"), "html")
+        for name in ("page.html.bak", "README", ".htm", "sub/.wpd"):
+            with self.subTest(name):
+                self.assertIsNone(slatefeed_filters.rules.type_by_name(name))
 
     def test_content_decides_for_bytes_and_nameless_streams(self):
         page = b" \r\n\t<p>hi</p>"

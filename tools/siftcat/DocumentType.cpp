@@ -1,5 +1,7 @@
 #include "DocumentType.h"
 
+#include "FileNames.h"
+
 #include <cstring>
 
 namespace siftcat {
@@ -36,11 +38,7 @@ std::optional<DocumentType> TypeByOption(const std::string& name) {
 }
 
 std::optional<DocumentType> TypeByName(const std::string& fileName) {
-    const size_t dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || dot == 0) {
-        return std::nullopt; // no extension, or a name like ".htm" that is all extension
-    }
-    std::string extension = fileName.substr(dot);
+    std::string extension = ExtensionOf(fileName);
     for (char& c : extension) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');

@@ -8,20 +8,16 @@ namespace siftcat {
 
 namespace {
 
-// Where the extension's dot is in the last part of a path, or npos.
+// Where the extension's dot is in the last part of a path, or npos: the last dot of the file
+// name, unless it is the name's first character (".profile" is a hidden file's whole name).
 size_t ExtensionDot(const std::string& name) {
     const size_t slash = name.find_last_of('/');
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || dot < start) {
+    if (dot == std::string::npos || dot <= start) {
         return std::string::npos;
     }
-    for (size_t i = start; i < dot; ++i) {
-        if (name[i] != '.') {
-            return dot;
-        }
-    }
-    return std::string::npos; // only dots before it: a hidden file's name, no extension
+    return dot;
 }
 
 } // namespace

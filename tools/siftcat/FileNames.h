@@ -7,8 +7,9 @@
 
 namespace siftcat {
 
-// The last extension of a file name, with its dot; empty when there is none. Leading dots do not
-// start an extension (".profile" has none), and "name." has the extension ".".
+// The last extension of a file name, with its dot: what follows the name's last dot ("..htm" has
+// ".htm", "name." has "."); empty when there is no dot, or when the only one begins the name
+// (".profile" has none).
 std::string ExtensionOf(const std::string& fileName);
 
 // The file name without its last extension.

@@ -20,6 +20,8 @@ TEST(FileNamesTest, ExtensionAndStem) {
         {"README", "", "README"},
         {".profile", "", ".profile"},
         {"..hidden.htm", ".htm", "..hidden"},
+        {"..htm", ".htm", "."},
+        {"sub/.profile", "", "sub/.profile"},
         {"name.", ".", "name"},
         {"sub.d/page", "", "sub.d/page"},
         {"sub/a.wpd", ".wpd", "sub/a"},
@@ -47,7 +49,7 @@ TEST(FileNamesTest, OutputNamesTakeTheFirstFreeNumber) {
 }
 
 TEST(DocumentTypeTest, ByNameAndByFirstBytes) {
-    for (const char* name : {"a.htm", "a.HTML", "a.xhtml", "a.shtml"}) {
+    for (const char* name : {"a.htm", "a.HTML", "a.xhtml", "a.shtml", "..htm"}) {
         EXPECT_EQ(TypeByName(name), DocumentType::Html) << name;
     }
     for (const char* name : {"a.wpd", "a.WP", "a.wp6", "a.wp7", "a.wpt"}) {
