@@ -359,10 +359,11 @@ class SameAsSiftcat(unittest.TestCase):
 
     def test_input_encodings(self):
         page = Path(WORK.name) / "high-bytes.html"
-        page.write_bytes(b"<p>" + bytes(range(0x80, 0x100)) + b" \xe2\x82A \xc3\xa9</p>")
-        # Not Windows-1255 and -1258: iconv composes a letter with the accent after it there.
-        names = ["utf-8", "windows-1250", "windows-1251", "windows-1252", "windows-1253",
-                 "windows-1254", "windows-1256", "windows-1257", "koi8-r"]
+        # Letters with accents after them, which stay two characters in Windows-1255 and -1258,
+        # and bytes those leave undefined right after a letter.
+        page.write_bytes(b"<p>" + bytes(range(0x80, 0x100)) + b" \xe2\x82A \xc3\xa9"
+                         b" a\xec\xcc \xe0\xc8 \xfa\xff</p>")
+        names = [f"windows-{n}" for n in range(1250, 1259)] + ["utf-8", "koi8-r"]
         names += [f"iso-8859-{n}" for n in range(1, 16) if n != 12]
         for name in names:
             with self.subTest(name):

@@ -10,6 +10,9 @@
 #include <windows.h>
 #else
 #include <iconv.h>
+
+#include <map>
+#include <mutex>
 #endif
 
 namespace siftcat {
@@ -65,6 +68,51 @@ void AppendWide(const wchar_t* text, int count, std::string& out) {
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(size));
     WideCharToMultiByte(CP_UTF8, 0, text, count, out.data() + at, size, nullptr, nullptr);
+}
+#else
+using ByteTexts = std::array<std::string, 256>;
+
+// Each byte's text when the converter reads every byte on its own as a character, whatever
+// surrounds it: a single-byte code page. Null for anything else: a byte that only begins a
+// character (EINVAL) or one that gives no text (a shift byte, which changes the bytes after it).
+// A letter that the converter holds back for an accent comes out when its state is flushed.
+std::shared_ptr<const ByteTexts> ByteTextsOf(iconv_t converter) {
+    auto texts = std::make_shared<ByteTexts>();
+    for (int byte = 0; byte < 256; ++byte) {
+        char in = static_cast<char>(byte);
+        char* inPtr = &in;
+        size_t inLeft = 1;
+        char buffer[32];
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+            if (errno != EILSEQ) {
+                return nullptr;
+            }
+            (*texts)[byte] = kReplacement; // not defined in this code page
+            continue;
+        }
+        iconv(converter, nullptr, nullptr, &outPtr, &outLeft);
+        if (outPtr == buffer) {
+            return nullptr;
+        }
+        (*texts)[byte].assign(buffer, static_cast<size_t>(outPtr - buffer));
+    }
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    return texts;
+}
+
+// ByteTextsOf once per charset name and process: each document opens its own CharsetText.
+std::shared_ptr<const ByteTexts> CachedByteTexts(const std::string& charset, iconv_t converter) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const ByteTexts>> known;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto [entry, added] = known.try_emplace(charset);
+    if (added) {
+        entry->second = ByteTextsOf(converter);
+    }
+    return entry->second;
 }
 #endif
 
@@ -147,7 +195,12 @@ std::unique_ptr<CharsetText> CharsetText::Open(const std::string& charset) {
         return nullptr;
     }
     std::unique_ptr<CharsetText> text(new CharsetText);
-    text->converter_ = converter;
+    text->byteTexts_ = CachedByteTexts(charset, converter);
+    if (text->byteTexts_ != nullptr) {
+        iconv_close(converter);
+    } else {
+        text->converter_ = converter;
+    }
     return text;
 }
 
@@ -158,6 +211,12 @@ CharsetText::~CharsetText() {
 }
 
 void CharsetText::Decode(const char* bytes, size_t count, bool last, std::string& out) {
+    if (byteTexts_ != nullptr) {
+        for (size_t i = 0; i < count; ++i) {
+            out += (*byteTexts_)[static_cast<unsigned char>(bytes[i])];
+        }
+        return;
+    }
     std::string data = std::move(pending_);
     pending_.clear();
     data.append(bytes, count);

@@ -1,8 +1,12 @@
 // Incremental decoding of a named code page (--input-encoding) into UTF-8 through the system's
 // converter: iconv on Linux, MultiByteToWideChar on Windows. Bytes the code page does not define
-// become U+FFFD; a multi-byte character cut by the end of a chunk waits for the next one.
+// become U+FFFD; a multi-byte character cut by the end of a chunk waits for the next one. A
+// single-byte code page gives one character per byte on both systems: a letter and the accent
+// after it stay two characters (glibc's CP1255 and CP1258 would join them), as Windows and
+// Python read those code pages.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -24,7 +28,9 @@ private:
 #if defined(_WIN32)
     unsigned codePage_ = 0;
 #else
-    void* converter_ = nullptr; // iconv_t
+    void* converter_ = nullptr; // iconv_t, for a multi-byte code page
+    // For a single-byte code page: each byte's text, taken from the converter once per process.
+    std::shared_ptr<const std::array<std::string, 256>> byteTexts_;
 #endif
     std::string pending_;
 };

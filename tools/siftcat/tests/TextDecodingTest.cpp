@@ -109,6 +109,13 @@ TEST(NamedCharset, SystemConverterAcrossChunks) {
         {"ISO-8859-2", "\xB1\xE6", "\xC4\x85\xC4\x87"},
         {"windows-1253", "\xC1\xE2", "\xCE\x91\xCE\xB2"},
         {"ISO-8859-6", "\xC7\xC0", "\xD8\xA7\xEF\xBF\xBD"}, // C0 is not defined there
+        // A letter and the accent after it stay two characters, and a byte the code page does
+        // not define comes after the letter in front of it.
+        {"windows-1258", "a\xEC\xEC", "a\xCC\x81\xCC\x81"},
+        {"windows-1258", "A\xCC\xFE", "A\xCC\x80\xE2\x82\xAB"},
+        {"windows-1255", "\xFA\xFF!", "\xD7\xAA\xEF\xBF\xBD!"},
+        {"windows-1255", "\xE0\xC8", "\xD7\x90\xD6\xB8"},
+        {"CP932", "\x82\xA0!", "\xE3\x81\x82!"}, // a double-byte code page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
