@@ -21,8 +21,9 @@ inline __m128i InRange(__m128i bytes, uint8_t low, uint8_t high) {
 }
 
 // Latin text sixteen codes at a time: the letters and signs 0x21-0x7E, which stand for
-// themselves, the spaces 0x80 and 0x81, the hyphens 0x82-0x85 and 0x97 and the line ends
-// 0xB4-0xCF. The accented letters 0x01-0x20 need a table and are taken whole.
+// themselves, and the spaces 0x80 and 0x81. The accented letters 0x01-0x20 need a table and are
+// taken whole, as are the rarer hyphens and line ends: testing for them in every block measured
+// slower than taking them one by one.
 struct LatinSse2Reader {
     static BlockMask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
         BlockMask others = 0;
@@ -40,16 +41,10 @@ struct LatinSse2Reader {
         const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)),
                                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
         const __m128i spaces = InRange(bytes, 0x80, 0x81);
-        const __m128i hyphens =
-            _mm_or_si128(InRange(bytes, 0x82, 0x85), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(-0x69)));
-        const __m128i lineEnds = InRange(bytes, 0xB4, 0xCF);
-        const __m128i shownText = _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(plain, bytes), _mm_and_si128(spaces, _mm_set1_epi8(0x20))),
-            _mm_or_si128(_mm_and_si128(hyphens, _mm_set1_epi8(0x2D)),
-                         _mm_and_si128(lineEnds, _mm_set1_epi8(0x0D))));
+        const __m128i shownText =
+            _mm_or_si128(_mm_and_si128(plain, bytes), _mm_and_si128(spaces, _mm_set1_epi8(0x20)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shownText);
-        const __m128i shown =
-            _mm_or_si128(_mm_or_si128(plain, spaces), _mm_or_si128(hyphens, lineEnds));
+        const __m128i shown = _mm_or_si128(plain, spaces);
         return static_cast<uint32_t>(_mm_movemask_epi8(shown)) ^ 0xFFFF;
     }
 };
