@@ -1,6 +1,6 @@
-// The fast path with 16-byte SSE2 registers for the byte tests. The 32-bit DLL is built for
-// processors without SSE2, so only the functions in the region below use it, and they run only
-// once the processor has been seen to have it.
+// The fast path with 16-byte SSE2 registers for the byte tests and for packing the kept bytes.
+// The 32-bit DLL is built for processors without SSE2, so only the functions in the region below
+// use it, and they run only once the processor has been seen to have it.
 #include "EntityDecoder.h"
 #include "FastPath.h"
 #include "HtmlTables.h"
@@ -114,9 +114,87 @@ struct Lanes {
         return {openers & ~plain, openers & odd, openers & script};
     }
 
+    // 0xFF in byte i of 16 where bit i of m is set.
+    [[gnu::always_inline]] static __m128i Expand(uint32_t m) noexcept {
+        __m128i x = _mm_cvtsi32_si128(static_cast<int>(m));
+        x = _mm_unpacklo_epi8(x, x);
+        x = _mm_unpacklo_epi16(x, x);
+        x = _mm_shuffle_epi32(x, _MM_SHUFFLE(1, 1, 0, 0)); // byte 0 of m eight times, then byte 1
+        const __m128i bit = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201u));
+        return _mm_cmpeq_epi8(_mm_and_si128(x, bit), bit);
+    }
+
+    // Sixteen bytes of the groups' packing masks: `get` of each group's packing, in order.
+    template <typename Get>
+    [[gnu::always_inline]] static __m128i Words(const GroupPacking* const* g, Get get) noexcept {
+        if constexpr (kGroupBytes == 8) {
+            return _mm_set_epi64x(static_cast<long long>(get(*g[1])),
+                                  static_cast<long long>(get(*g[0])));
+        } else {
+            return _mm_set_epi32(static_cast<int>(get(*g[3])), static_cast<int>(get(*g[2])),
+                                 static_cast<int>(get(*g[1])), static_cast<int>(get(*g[0])));
+        }
+    }
+
+    [[gnu::always_inline]] static __m128i ShiftWords(__m128i x, int bits) noexcept {
+        if constexpr (kGroupBytes == 8) {
+            return _mm_srl_epi64(x, _mm_cvtsi32_si128(bits));
+        } else {
+            return _mm_srl_epi32(x, _mm_cvtsi32_si128(bits));
+        }
+    }
+
+    // The scalar packing's steps (PackGroup) on sixteen bytes at once, each machine word of the
+    // register a group, after the bytes at `spaces` and `breaks` have become a space and a CR;
+    // the packed groups are then stored one after the other, each whole.
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
                     Mask breaks) noexcept {
-        return PackScalar(to, from, keep, spaces, breaks);
+        constexpr int kWords = 16 / kGroupBytes;
+        // Blocks wholly of kept text or wholly of markup are common enough for a test of their own.
+        if (keep == 0) {
+            return 0;
+        }
+        if (keep == ~Mask{0} && (spaces | breaks) == 0) {
+            for (int i = 0; i < kBlock; i += 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), Load(from + i));
+            }
+            return kBlock;
+        }
+        const Mask marked = spaces | breaks;
+        int n = 0;
+        for (int i = 0; i < kBlock; i += 16) {
+            const GroupPacking* g[kWords];
+            for (int j = 0; j < kWords; ++j) {
+                const auto bits = static_cast<unsigned>(keep >> (i + j * kGroupBytes));
+                g[j] = &kGroupPackings.entry[bits & (kGroupMasks - 1)];
+            }
+            __m128i b = Load(from + i);
+            if (marked != 0) {
+                const __m128i space = Expand(static_cast<uint32_t>(spaces >> i) & 0xFFFF);
+                const __m128i cr = Expand(static_cast<uint32_t>(breaks >> i) & 0xFFFF);
+                b = _mm_or_si128(
+                    _mm_andnot_si128(_mm_or_si128(space, cr), b),
+                    _mm_or_si128(_mm_and_si128(space, Splat(' ')), _mm_and_si128(cr, Splat('\r'))));
+            }
+            __m128i x = _mm_and_si128(b, Words(g, [](const GroupPacking& e) { return e.kept; }));
+            for (int step = 0; step < kGroupSteps; ++step) {
+                const __m128i moving = _mm_and_si128(
+                    x, Words(g, [step](const GroupPacking& e) { return e.move[step]; }));
+                x = _mm_or_si128(_mm_xor_si128(x, moving), ShiftWords(moving, 8 << step));
+            }
+            for (int j = 0; j < kWords; ++j) {
+                if constexpr (kGroupBytes == 8) {
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), x);
+                    x = _mm_srli_si128(x, 8);
+                } else {
+                    const auto word = static_cast<uint32_t>(_mm_cvtsi128_si32(x));
+                    std::memcpy(to + n, &word, sizeof word);
+                    x = _mm_srli_si128(x, 4);
+                }
+                n += g[j]->count;
+            }
+        }
+        return n;
     }
 };
 
