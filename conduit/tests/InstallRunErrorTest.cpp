@@ -49,7 +49,7 @@ TEST_F(InstallRunError, MissingCardEntryPointEndsTheRunWithFailure) {
         {&VFSVolumeInfo, {}},
         {&VFSDirCreate, {}},
         // The missing file is reported without a delete; the present one's delete fails.
-        {&VFSFileDelete, {"Error installing missing.pdb: 10754"}},
+        {&VFSFileDelete, {"Error installing missing.pdb: 10760"}},
         {&VFSFilePut, {}},
     };
     for (const auto& c : cases) {

@@ -19,7 +19,7 @@ TEST_F(InstallRun, CopiedFileCallsTextsAndDeletedEntry) {
     EXPECT_EQ(progress, Lines{"Installing book.pdb to /Palm/Launcher"});
     EXPECT_EQ(CardCalls(),
               (Lines{"VFSVolumeInfo(1, &) -> 0", "VFSDirCreate(1, /Palm/Launcher) -> 0",
-                     "VFSFileDelete(1, /Palm/Launcher/book.pdb) -> 10754",
+                     "VFSFileDelete(1, /Palm/Launcher/book.pdb) -> 10760",
                      "VFSFilePut(1, /Palm/Launcher/book.pdb, " + book + ") -> 0"}));
     EXPECT_EQ(Log(), Lines{ReportLine("book.pdb installed to /Palm/Launcher")});
     EXPECT_EQ(CardFile(1, "/Palm/Launcher/book.pdb"), "the book");
@@ -57,8 +57,8 @@ TEST_F(InstallRun, MissingDesktopFileKeepsTheCardsOlderCopy) {
     EXPECT_EQ(Sync(), 0);
     EXPECT_EQ(CardCalls(),
               (Lines{"VFSVolumeInfo(1, &) -> 0", "VFSDirCreate(1, /Palm/Launcher) -> 10758",
-                     "VFSFilePut(1, /Palm/Launcher/book.pdb, " + book + ") -> 10754"}));
-    EXPECT_EQ(Log(), Lines{ReportLine("Error installing book.pdb: 10754")});
+                     "VFSFilePut(1, /Palm/Launcher/book.pdb, " + book + ") -> 10760"}));
+    EXPECT_EQ(Log(), Lines{ReportLine("Error installing book.pdb: 10760")});
     EXPECT_EQ(CardFile(1, "/Palm/Launcher/book.pdb"), "older copy");
     EXPECT_EQ(QueueLines(), Lines{"DB1=" + book});
 
@@ -97,7 +97,7 @@ TEST_F(InstallRun, EveryEntryTriedOnceInNumberOrder) {
                "Installing seven.pdb to /Palm/Launcher", "Installing ten.pdb to /Palm/Launcher",
                "Installing huge.pdb to /Palm/Launcher"}));
     EXPECT_EQ(Log(), (Lines{ReportLine("one.pdb installed to /Palm/Launcher"),
-                            ReportLine("Error installing two.pdb: 10754"),
+                            ReportLine("Error installing two.pdb: 10760"),
                             ReportLine("seven.pdb installed to /Palm/Launcher"),
                             ReportLine("ten.pdb installed to /Palm/Launcher"),
                             ReportLine("huge.pdb installed to /Palm/Launcher")}));
@@ -157,10 +157,10 @@ TEST_F(InstallRun, NestedCardDirectoryMadeLevelByLevel) {
               (Lines{"VFSVolumeInfo(1, &) -> 0", "VFSDirCreate(1, /Palm/Books/Novels) -> 10771",
                      "VFSDirCreate(1, /Palm) -> 10758", "VFSDirCreate(1, /Palm/Books) -> 0",
                      "VFSDirCreate(1, /Palm/Books/Novels) -> 0",
-                     "VFSFileDelete(1, /Palm/Books/Novels/one.pdb) -> 10754",
+                     "VFSFileDelete(1, /Palm/Books/Novels/one.pdb) -> 10760",
                      "VFSFilePut(1, /Palm/Books/Novels/one.pdb, " + one + ") -> 0",
                      "VFSDirCreate(1, /Palm/Books/Novels) -> 10758",
-                     "VFSFileDelete(1, /Palm/Books/Novels/two.pdb) -> 10754",
+                     "VFSFileDelete(1, /Palm/Books/Novels/two.pdb) -> 10760",
                      "VFSFilePut(1, /Palm/Books/Novels/two.pdb, " + two + ") -> 0"}));
     EXPECT_EQ(Log(), (Lines{ReportLine("one.pdb installed to /Palm/Books/Novels"),
                             ReportLine("two.pdb installed to /Palm/Books/Novels")}));
@@ -243,7 +243,7 @@ TEST_F(InstallRun, LongQueueTriedWhole) {
         const bool missing = n <= kMissing;
         queue.push_back("DB" + std::to_string(n) + "=" +
                         (missing ? MissingDesktopFile(name) : DesktopFile(name, name)));
-        expectedLog.push_back(ReportLine(missing ? "Error installing " + name + ": 10754"
+        expectedLog.push_back(ReportLine(missing ? "Error installing " + name + ": 10760"
                                                  : name + " installed to /Palm/Launcher"));
     }
     WriteSettings(Settings(queue));

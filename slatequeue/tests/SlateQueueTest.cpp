@@ -337,7 +337,7 @@ TEST_F(SlateQueueTest, HotSyncInstallsWhatWasQueued) {
         log.push_back(line.text);
     }
     EXPECT_EQ(log, (std::vector<std::string>{"book.pdb installed to /Palm/Launcher",
-                                             "Error installing gone.pdb: 10754",
+                                             "Error installing gone.pdb: 10760",
                                              "notes.pdb installed to /Palm/Launcher"}));
 
     const std::string later = DesktopFile("later.pdb");

@@ -15,7 +15,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::vector<int32_t> kVfsCodes = {1282,  10753, 10754, 10757, 10758,
+const std::vector<int32_t> kVfsCodes = {1282,  10753, 10757, 10758, 10760,
                                         10761, 10764, 10765, 10766, 10771};
 const std::vector<int32_t> kUserdataCodes = {-501, -502, -503, -504, -506, -510};
 const std::vector<int32_t> kConduitManagerCodes = {-1001, -1002, -1003, -1005,
@@ -85,7 +85,7 @@ struct RunRow {
 
 const Lines kInstalled = {"book.pdb installed to /Palm/Launcher",
                           "notes.pdb installed to /Palm/Launcher",
-                          "Error installing missing.pdb: 10754"};
+                          "Error installing missing.pdb: 10760"};
 const char* const kNoVolume = "Slatefeed found no VFS volume. Did you configure the Conduit?";
 
 class RunWithFailingFunction : public FaultScenario, public testing::WithParamInterface<RunRow> {};

@@ -190,7 +190,7 @@ TEST_F(LongQueue, ThreeThousandEntriesTriedWhole) {
     const Lines log = LogTexts();
     ASSERT_EQ(log.size(), size_t(kEntries));
     EXPECT_EQ(log.back(), "f3000.pdb installed to /Palm/Launcher");
-    EXPECT_EQ(log[2996 - 1], "Error installing f2996.pdb: 10754");
+    EXPECT_EQ(log[2996 - 1], "Error installing f2996.pdb: 10760");
     EXPECT_EQ(Queue(), left);
     // Plus the older book.pdb and the card's own file.
     EXPECT_EQ(world.VolumeFiles(1).size(), size_t(kEntries - kEntries / 7 + 2));

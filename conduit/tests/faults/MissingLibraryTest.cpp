@@ -60,7 +60,7 @@ TEST_F(UserdataAbsent, SyncsButNeitherConfiguresNorRemovesFolders) {
     EXPECT_EQ(Sync(), 0);
     EXPECT_EQ(LogTexts(), (std::vector<std::string>{"book.pdb installed to /Palm/Launcher",
                                                     "notes.pdb installed to /Palm/Launcher",
-                                                    "Error installing missing.pdb: 10754"}));
+                                                    "Error installing missing.pdb: 10760"}));
     ExpectNothingLost();
 
     BeginScenario();

@@ -146,7 +146,7 @@ TEST_P(UnusableSettings, SyncEndsAsTheContractSaysAndLosesNothing) {
         ConduitFolder(kSmith) + "\\Slatefeed.ini not found. Did you configure the Conduit?";
     const Lines installed = {"book.pdb installed to /Palm/Launcher",
                              "notes.pdb installed to /Palm/Launcher",
-                             "Error installing missing.pdb: 10754"};
+                             "Error installing missing.pdb: 10760"};
     switch (trouble) {
     case Trouble::ReadOnlyFile:
         EXPECT_EQ(LogTexts(), installed);

@@ -34,8 +34,8 @@ constexpr int32_t kBufferTooSmall = -510; // the answer does not fit the room gi
 namespace vfs {
 constexpr int32_t kBadArgument = 0x0502;      // sysErrParamErr: a null pointer
 constexpr int32_t kBufferTooSmall = 0x2A01;   // vfsErrBufferOverflow: more volumes than room
-constexpr int32_t kSourceMissing = 0x2A02;    // vfsErrFileNotFound: no such desktop file
-constexpr int32_t kNotFound = 0x2A02;         // vfsErrFileNotFound: nothing at this card path
+constexpr int32_t kSourceMissing = 0x2A08;    // vfsErrFileNotFound: no such desktop file
+constexpr int32_t kNotFound = 0x2A08;         // vfsErrFileNotFound: nothing at this card path
 constexpr int32_t kHostFailure = 0x2A05;      // vfsErrFilePermissionDenied: the host refused
 constexpr int32_t kExists = 0x2A06;           // vfsErrFileAlreadyExists
 constexpr int32_t kBadVolume = 0x2A09;        // vfsErrVolumeBadRef: no volume with this reference

@@ -168,7 +168,7 @@ TEST(HotSyncHost, InstallsQueuedFileOntoTheMatchingCard) {
     EXPECT_EQ(synced.exitCode, 0u) << synced.output;
     for (const char* line : {"  Installing book.pdb to /Palm/Launcher\n",
                              "  [-1] book.pdb installed to /Palm/Launcher\n",
-                             "  [-1] Error installing gone.pdb: 10754\n"}) {
+                             "  [-1] Error installing gone.pdb: 10760\n"}) {
         EXPECT_TRUE(Contains(synced.output, line)) << line << "\n" << synced.output;
     }
     EXPECT_TRUE(Contains(synced.output, "Still queued:\n  DB2 = " + gone + "\n")) << synced.output;
