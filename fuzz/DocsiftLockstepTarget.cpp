@@ -12,17 +12,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::HostControl host = fuzz::ReadHostControl(data, size);
-    docsift_test::Schedule schedule;
+    docsifttest::Schedule schedule;
     schedule.bufferSizes = host.bufferSizes;
     schedule.deliveries = host.deliveries;
     schedule.readFailure = host.readFailure;
     schedule.seekFailure = host.seekFailure;
     const std::string difference =
-        docsift_test::CompareDecoders(host.document, schedule, fuzz::ForcedPath());
+        docsifttest::CompareDecoders(host.document, schedule, fuzz::ForcedPath());
     if (!difference.empty()) {
         std::fprintf(stderr, "decoders differ on the %s walk: %s (%s)\n",
                      filter::InstructionSetName(fuzz::ForcedPath()), difference.c_str(),
-                     docsift_test::Describe(schedule).c_str());
+                     docsifttest::Describe(schedule).c_str());
         std::abort();
     }
     return 0;

@@ -41,7 +41,7 @@ inline constexpr std::array<uint8_t, 255> Set1Table = {
     0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
 };
 
-namespace character_sets_detail {
+namespace charsetdetail {
 
 // The Greek letters of set 8 occupy numbers 0-78.
 constexpr std::array<uint8_t, 79> kGreekLetters = {
@@ -84,14 +84,14 @@ constexpr std::array<uint8_t, 78> BuildSet4Bytes() {
 
 constexpr std::array<uint8_t, 78> kSet4Bytes = BuildSet4Bytes();
 
-} // namespace character_sets_detail
+} // namespace charsetdetail
 
 // Set 8, Greek (Windows-1253): character numbers 0-254; 79 and above have no Greek letter.
-inline constexpr std::array<uint8_t, 255> Set8Table = character_sets_detail::BuildSet8Table();
+inline constexpr std::array<uint8_t, 255> Set8Table = charsetdetail::BuildSet8Table();
 
 // Set 4, typographic symbols (Windows-1252): the few numbers with a counterpart, else a space.
 constexpr uint8_t Set4Map(uint8_t number) {
-    using character_sets_detail::kSet4Bytes;
+    using charsetdetail::kSet4Bytes;
     return number < kSet4Bytes.size() ? kSet4Bytes[number] : kSpace;
 }
 

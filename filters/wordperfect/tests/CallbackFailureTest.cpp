@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-namespace docsift_test {
+namespace docsifttest {
 namespace {
 
 using filterhost::CallbackFailure;
@@ -119,4 +119,4 @@ INSTANTIATE_TEST_SUITE_P(Codes, CallbackFailing,
                          });
 
 } // namespace
-} // namespace docsift_test
+} // namespace docsifttest

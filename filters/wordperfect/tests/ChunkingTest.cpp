@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-namespace docsift_test {
+namespace docsifttest {
 namespace {
 
 using namespace std::string_literals;
@@ -178,4 +178,4 @@ TEST(Chunking, PacketBeyondTheFirstChunkMakesTheFirstReadJumpBack) {
 }
 
 } // namespace
-} // namespace docsift_test
+} // namespace docsifttest

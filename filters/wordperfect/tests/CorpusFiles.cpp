@@ -5,7 +5,7 @@
 #include <iterator>
 #include <map>
 
-namespace docsift_test {
+namespace docsifttest {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::vector<CorpusDocument> LoadCorpus(const std::string& folder) {
     return documents;
 }
 
-} // namespace docsift_test
+} // namespace docsifttest

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace docsift_test {
+namespace docsifttest {
 
 struct CorpusDocument {
     std::string name;
@@ -15,4 +15,4 @@ struct CorpusDocument {
 // The folder's .wpd, .wp and .wpt files, sorted by name.
 std::vector<CorpusDocument> LoadCorpus(const std::string& folder);
 
-} // namespace docsift_test
+} // namespace docsifttest

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace docsift_test {
+namespace docsifttest {
 namespace {
 
 struct CorpusFile {
@@ -84,4 +84,4 @@ INSTANTIATE_TEST_SUITE_P(BuffersAndDeliveries, CorpusSchedules,
                                          HostSchedule{{7}, {65535, 13}}));
 
 } // namespace
-} // namespace docsift_test
+} // namespace docsifttest

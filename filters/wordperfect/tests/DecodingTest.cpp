@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace docsift_test {
+namespace docsifttest {
 namespace {
 
 using namespace std::string_literals;
@@ -128,4 +128,4 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 } // namespace
-} // namespace docsift_test
+} // namespace docsifttest

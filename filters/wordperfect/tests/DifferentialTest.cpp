@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace docsift_test {
+namespace docsifttest {
 namespace {
 
 // Generated documents: a random mix of every kind of code, from a seeded generator.
@@ -205,4 +205,4 @@ INSTANTIATE_TEST_SUITE_P(Walks, Differential,
                          });
 
 } // namespace
-} // namespace docsift_test
+} // namespace docsifttest

@@ -1,6 +1,6 @@
 #include "DocsiftPlugin.h"
 
-namespace docsift_test {
+namespace docsifttest {
 
 filterhost::PluginLibrary& Docsift() {
     static filterhost::PluginLibrary plugin(DOCSIFT_PLUGIN_PATH);
@@ -27,4 +27,4 @@ filterhost::Conversion ConvertBytes(const std::string& bytes, const HostSchedule
     return filterhost::Convert(Docsift(), document, schedule.bufferSizes);
 }
 
-} // namespace docsift_test
+} // namespace docsifttest

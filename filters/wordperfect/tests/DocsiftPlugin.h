@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace docsift_test {
+namespace docsifttest {
 
 // Loaded once for the whole program.
 filterhost::PluginLibrary& Docsift();
@@ -26,4 +26,4 @@ void PrintTo(const HostSchedule& schedule, std::ostream* out);
 // Converts `bytes` from Create to Close with no callback failure.
 filterhost::Conversion ConvertBytes(const std::string& bytes, const HostSchedule& schedule = {});
 
-} // namespace docsift_test
+} // namespace docsifttest

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace docsift_test {
+namespace docsifttest {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::string Patched(std::string bytes, size_t offset, uint32_t value, size_t len
     return bytes;
 }
 
-} // namespace docsift_test
+} // namespace docsifttest

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace docsift_test {
+namespace docsifttest {
 
 // Document-area codes.
 std::string VariableGroup(uint8_t code, std::string_view contents = {});
@@ -48,4 +48,4 @@ std::string Document(std::string_view codes, std::optional<std::string_view> pac
 // `bytes` with `length` bytes at `offset` replaced by the little-endian value.
 std::string Patched(std::string bytes, size_t offset, uint32_t value, size_t length);
 
-} // namespace docsift_test
+} // namespace docsifttest

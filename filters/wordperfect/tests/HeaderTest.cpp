@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace docsift_test {
+namespace docsifttest {
 namespace {
 
 using namespace std::string_literals;
@@ -148,4 +148,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PacketCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace docsift_test
+} // namespace docsifttest

@@ -8,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-namespace docsift_test {
+namespace docsifttest {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::string CompareDecoders(const std::string& bytes, const Schedule& schedule,
     return "text did not end";
 }
 
-} // namespace docsift_test
+} // namespace docsifttest

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace docsift_test {
+namespace docsifttest {
 
 struct Schedule {
     std::vector<int32_t> bufferSizes;
@@ -33,4 +33,4 @@ std::string CompareDecoders(const std::string& bytes, const Schedule& schedule,
 std::string CompareDecoders(const std::string& bytes, const Schedule& schedule,
                             std::string* text = nullptr);
 
-} // namespace docsift_test
+} // namespace docsifttest

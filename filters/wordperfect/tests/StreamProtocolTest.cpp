@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace docsift_test {
+namespace docsifttest {
 namespace {
 
 using filterhost::HostDocument;
@@ -100,4 +100,4 @@ TEST(Protocol, WindowSizedFileEndsAtTheNextRead) {
 }
 
 } // namespace
-} // namespace docsift_test
+} // namespace docsifttest
