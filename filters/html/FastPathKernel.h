@@ -66,6 +66,17 @@ inline bool EndsEntityName(uint8_t c) noexcept {
     return c <= kSpace || c == ';' || c == '>' || c == '<' || c == '&';
 }
 
+// WordLength of the eight bytes after the "<" at bit t, read off the block's mask of bytes that
+// end a word (32 or less, ">") while the end or eight bytes lie in the block.
+[[gnu::always_inline]] inline int NameLength(Mask wordEnds, int t, uint64_t head) noexcept {
+    const Mask rest = (wordEnds >> t) >> 1;
+    if (rest != 0) {
+        const int at = LowestBit(rest);
+        return at < 8 ? at : 8;
+    }
+    return t + 9 <= kBlock ? 8 : WordLength(head);
+}
+
 // The first byte in [pos, end) of those that `test` marks in a block, or end.
 template <typename Test>
 int32_t FindFirst(const uint8_t* win, int32_t pos, int32_t end, Test test) {
@@ -184,18 +195,23 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
             const bool leave = (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
             leaveAt |= static_cast<Mask>(leave) << t;
         }
+        const Mask wordEnds = m.blank | m.gt;
         for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
             const int t = LowestBit(o);
             const uint8_t* const q = p + t + 1;
+            const uint64_t head = LoadEight(q);
+            const int length = NameLength(wordEnds, t, head);
             // Shifted in rather than chosen: whether a tag breaks the line is a guess a branch
             // would get wrong half of the time.
-            breakOpen |= static_cast<Mask>(IsBreakTagAt(q)) << t;
+            const bool breaks =
+                length < 8 ? IsBreakWord(FoldedWord(head, length)) : IsLongBreakWordAt(q);
+            breakOpen |= static_cast<Mask>(breaks) << t;
         }
         if (inHead) {
             for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
                 const int t = LowestBit(o);
                 const uint64_t head = LoadEight(p + t + 1);
-                const int length = WordLength(head);
+                const int length = NameLength(wordEnds, t, head);
                 const bool leave = length < 8 && IsHeadRuleWord(FoldedWord(head, length));
                 leaveAt |= static_cast<Mask>(leave) << t;
             }
