@@ -1,12 +1,13 @@
 #include "ConduitSettingsFile.h"
 
-#include "DesktopPaths.h"
+#include "FolderTree.h"
 #include "HostError.h"
 #include "HostFiles.h"
 #include "HostPaths.h"
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 #include <windows.h>
 
 namespace hotsync {
@@ -58,7 +59,9 @@ bool ConduitSettingsFile::Exists() const {
 }
 
 void ConduitSettingsFile::CreateFolder() const {
-    if (!CreateFolders(folder_)) {
+    try {
+        palmsim::MakeFolders(folder_);
+    } catch (const std::runtime_error&) {
         throw HostError(ExitStatus::HostFailed, "cannot create the conduit folder " + folder_);
     }
 }

@@ -1,7 +1,6 @@
 #include "DesktopPaths.h"
 
 #include "HostError.h"
-#include "HostFiles.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,18 +34,6 @@ std::string FullWindowsPath(const std::string& path) {
         }
         full.resize(length + 1);
     }
-}
-
-bool CreateFolders(const std::string& path) {
-    if (palmsim::IsDirectory(path)) {
-        return true;
-    }
-    const size_t parentEnd = path.find_last_of('\\');
-    if (parentEnd != std::string::npos && parentEnd > 2) {
-        CreateFolders(path.substr(0, parentEnd));
-    }
-    CreateDirectoryA(path.c_str(), nullptr);
-    return palmsim::IsDirectory(path);
 }
 
 } // namespace hotsync

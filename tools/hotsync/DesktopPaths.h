@@ -10,7 +10,4 @@ namespace hotsync {
 // the drive path that shows it ("Z:\tmp\w"), whatever drive the current folder is on.
 std::string FullWindowsPath(const std::string& path);
 
-// Creates the folder and any missing parents; false when it still does not exist afterwards.
-bool CreateFolders(const std::string& path);
-
 } // namespace hotsync

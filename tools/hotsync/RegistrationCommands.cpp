@@ -5,7 +5,6 @@
 #include "ActionNames.h"
 #include "ConduitSession.h"
 #include "ConduitSettingsFile.h"
-#include "DesktopPaths.h"
 #include "HostError.h"
 #include "HostFiles.h"
 #include "SelectedWorld.h"

@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include "DesktopPaths.h"
+#include "FolderTree.h"
 #include "HostError.h"
 #include "HostFiles.h"
 #include "HostPaths.h"
@@ -12,6 +13,7 @@
 #include "WorldReport.h"
 
 #include <iostream>
+#include <stdexcept>
 
 namespace hotsync {
 namespace {
@@ -41,7 +43,9 @@ ExitStatus NewWorld(Words words) {
     if (palmsim::IsFile(palmsim::JoinPath(folder, palmsim::kWorldFile))) {
         throw HostError(ExitStatus::World, folder + " already holds a world; remove it first");
     }
-    if (!CreateFolders(folder)) {
+    try {
+        palmsim::MakeFolders(folder);
+    } catch (const std::runtime_error&) {
         throw HostError(ExitStatus::HostFailed, "cannot create " + folder);
     }
     palmsim::World world(folder);
