@@ -111,20 +111,66 @@ constexpr uint16_t ShownByCode(uint8_t code, bool cyrillic) {
     return kNoOutput;
 }
 
-extern const std::array<CodeAction, 256> kCodes;
-extern const ShownTable kLatinShown;
-extern const ShownTable kCyrillicShown;
-
-inline const ShownTable& ShownTableFor(bool cyrillic) {
-    return cyrillic ? kCyrillicShown : kLatinShown;
-}
-
 // Extended characters as one look-up: kExtendedCharRow[set] picks the row of kExtendedChars
 // whose entry for the character number is the output byte, or kNoOutput; every set without a
 // mapping shares one row of kNoOutput.
 using ExtendedCharRows = std::array<std::array<uint16_t, 256>, 6>;
-extern const std::array<uint8_t, 256> kExtendedCharRow;
-extern const ExtendedCharRows kExtendedChars;
+
+namespace tabledetail {
+
+constexpr std::array<CodeAction, 256> BuildCodes() {
+    std::array<CodeAction, 256> table{};
+    for (unsigned code = 0; code < table.size(); ++code) {
+        table[code] = DescribeCode(static_cast<uint8_t>(code));
+    }
+    return table;
+}
+
+constexpr ShownTable BuildShown(bool cyrillic) {
+    ShownTable table{};
+    for (unsigned code = 0; code < table.size(); ++code) {
+        table[code] = ShownByCode(static_cast<uint8_t>(code), cyrillic);
+    }
+    return table;
+}
+
+// The sets with a mapping, one row each, in this order; the row after them is the dropped sets'.
+inline constexpr std::array<uint8_t, 5> kMappedSets = {0, 1, 4, 8, 10};
+
+constexpr std::array<uint8_t, 256> BuildExtendedCharRow() {
+    std::array<uint8_t, 256> rows{};
+    rows.fill(static_cast<uint8_t>(kMappedSets.size()));
+    for (uint8_t row = 0; row < kMappedSets.size(); ++row) {
+        rows[kMappedSets[row]] = row;
+    }
+    return rows;
+}
+
+constexpr ExtendedCharRows BuildExtendedChars() {
+    ExtendedCharRows rows{};
+    rows.back().fill(kNoOutput);
+    for (size_t row = 0; row < kMappedSets.size(); ++row) {
+        for (unsigned number = 0; number < 256; ++number) {
+            const auto mapped = MapExtendedChar(static_cast<uint8_t>(number), kMappedSets[row]);
+            rows[row][number] = mapped ? *mapped : kNoOutput;
+        }
+    }
+    return rows;
+}
+
+} // namespace tabledetail
+
+// The tables are built at compile time and defined in every file that reads them, so that the
+// walks reach them directly rather than through a pointer that a store could have changed.
+inline constexpr std::array<CodeAction, 256> kCodes = tabledetail::BuildCodes();
+inline constexpr ShownTable kLatinShown = tabledetail::BuildShown(false);
+inline constexpr ShownTable kCyrillicShown = tabledetail::BuildShown(true);
+inline constexpr std::array<uint8_t, 256> kExtendedCharRow = tabledetail::BuildExtendedCharRow();
+inline constexpr ExtendedCharRows kExtendedChars = tabledetail::BuildExtendedChars();
+
+inline const ShownTable& ShownTableFor(bool cyrillic) {
+    return cyrillic ? kCyrillicShown : kLatinShown;
+}
 
 inline uint16_t ExtendedCharOutput(uint8_t number, uint8_t set) {
     return kExtendedChars[kExtendedCharRow[set]][number];
