@@ -48,13 +48,22 @@ struct Lanes {
 
     static Masks Classify(const uint8_t* p) noexcept {
         Masks m{0, 0, 0, 0};
+        // Few blocks hold an "&": its mask is only gathered when one of the registers has one.
+        __m128i amp[kBlock / 16];
+        __m128i anyAmp = _mm_setzero_si128();
         for (int i = 0; i < kBlock; i += 16) {
             const __m128i b = Load(p + i);
             m.lt |= Marks(_mm_cmpeq_epi8(b, Splat('<'))) << i;
             m.gt |= Marks(_mm_cmpeq_epi8(b, Splat('>'))) << i;
-            m.amp |= Marks(_mm_cmpeq_epi8(b, Splat('&'))) << i;
+            amp[i / 16] = _mm_cmpeq_epi8(b, Splat('&'));
+            anyAmp = _mm_or_si128(anyAmp, amp[i / 16]);
             // Unsigned: a byte is at most 32 when min(byte, 32) is the byte.
             m.blank |= Marks(_mm_cmpeq_epi8(_mm_min_epu8(b, Splat(32)), b)) << i;
+        }
+        if (_mm_movemask_epi8(anyAmp) != 0) {
+            for (int i = 0; i < kBlock; i += 16) {
+                m.amp |= Marks(amp[i / 16]) << i;
+            }
         }
         return m;
     }
