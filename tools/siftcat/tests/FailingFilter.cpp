@@ -46,15 +46,15 @@ FILTER_EXPORT int32_t FILTER_CALL ReadFilteredStream(FilteredStream* stream, voi
     if (state == nullptr) {
         return FILTER_NO_STREAM;
     }
-    const char text[] = "partial\r";
-    const int32_t count = static_cast<int32_t>(sizeof text - 1);
+    constexpr char kPartialText[] = "partial\r";
+    const int32_t count = static_cast<int32_t>(sizeof kPartialText - 1);
     if (size < count) {
         return FILTER_SUCCESS;
     }
     if (state->readCode == 0) {
         return FILTER_SUCCESS; // no text
     }
-    std::snprintf(static_cast<char*>(buffer), static_cast<size_t>(size), "%s", text);
+    std::snprintf(static_cast<char*>(buffer), static_cast<size_t>(size), "%s", kPartialText);
     *written = count;
     return state->readCode;
 }
