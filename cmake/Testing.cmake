@@ -31,3 +31,14 @@ function(slatefeed_test_path variable path)
     set(${variable} "${path}" PARENT_SCOPE)
   endif()
 endfunction()
+
+# slatefeed_plugin_path(variable target) sets variable to the name by which a test program loads
+# the plug-in target: on Windows the DLL's file name, as the DLL lands beside the test programs in
+# bin/; natively the shared object's full path.
+function(slatefeed_plugin_path variable target)
+  if(WIN32)
+    set(${variable} "$<TARGET_FILE_NAME:${target}>" PARENT_SCOPE)
+  else()
+    set(${variable} "$<TARGET_FILE:${target}>" PARENT_SCOPE)
+  endif()
+endfunction()
