@@ -26,6 +26,9 @@ namespace tagsift {
 
 namespace {
 
+inline constexpr GroupPackingsOf<uint64_t> kWidePackings = BuildGroupPackings<uint64_t>();
+static_assert(GroupPackingsPack(kWidePackings));
+
 struct Lanes {
     // One bit per byte of a block; a block is as many bytes as a mask has bits.
     using Mask = std::uintptr_t;
@@ -133,32 +136,21 @@ struct Lanes {
         return _mm_cmpeq_epi8(_mm_and_si128(x, bit), bit);
     }
 
-    // Sixteen bytes of the groups' packing masks: `get` of each group's packing, in order.
-    template <typename Get>
-    [[gnu::always_inline]] static __m128i Words(const GroupPacking* const* g, Get get) noexcept {
-        if constexpr (kGroupBytes == 8) {
-            return _mm_set_epi64x(static_cast<long long>(get(*g[1])),
-                                  static_cast<long long>(get(*g[0])));
-        } else {
-            return _mm_set_epi32(static_cast<int>(get(*g[3])), static_cast<int>(get(*g[2])),
-                                 static_cast<int>(get(*g[1])), static_cast<int>(get(*g[0])));
-        }
+    // Groups of eight bytes in either build: the masks of a packing step are loaded into the
+    // registers whole, also where the machine word is four bytes.
+    using WidePackings = GroupPackingsOf<uint64_t>;
+    using WidePacking = WidePackings::Entry;
+
+    // The packing masks of the two groups of a register, the low group's first.
+    static __m128i Words(uint64_t low, uint64_t high) noexcept {
+        return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
     }
 
-    [[gnu::always_inline]] static __m128i ShiftWords(__m128i x, int bits) noexcept {
-        if constexpr (kGroupBytes == 8) {
-            return _mm_srl_epi64(x, _mm_cvtsi32_si128(bits));
-        } else {
-            return _mm_srl_epi32(x, _mm_cvtsi32_si128(bits));
-        }
-    }
-
-    // The scalar packing's steps (PackGroup) on sixteen bytes at once, each machine word of the
-    // register a group, after the bytes at `spaces` and `breaks` have become a space and a CR;
-    // the packed groups are then stored one after the other, each whole.
+    // The scalar packing's steps (PackGroup) on sixteen bytes at once, each half of the register
+    // a group, after the bytes at `spaces` and `breaks` have become a space and a CR; the packed
+    // groups are then stored one after the other, each whole.
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
                     Mask breaks) noexcept {
-        constexpr int kWords = 16 / kGroupBytes;
         // Blocks wholly of kept text or wholly of markup are common enough for a test of their own.
         if (keep == 0) {
             return 0;
@@ -172,11 +164,9 @@ struct Lanes {
         const Mask marked = spaces | breaks;
         int n = 0;
         for (int i = 0; i < kBlock; i += 16) {
-            const GroupPacking* g[kWords];
-            for (int j = 0; j < kWords; ++j) {
-                const auto bits = static_cast<unsigned>(keep >> (i + j * kGroupBytes));
-                g[j] = &kGroupPackings.entry[bits & (kGroupMasks - 1)];
-            }
+            const auto bits = static_cast<unsigned>(keep >> i);
+            const WidePacking* const low = &kWidePackings.entry[bits & 0xFF];
+            const WidePacking* const high = &kWidePackings.entry[(bits >> 8) & 0xFF];
             __m128i b = Load(from + i);
             if (marked != 0) {
                 const __m128i space = Expand(static_cast<uint32_t>(spaces >> i) & 0xFFFF);
@@ -185,23 +175,15 @@ struct Lanes {
                     _mm_andnot_si128(_mm_or_si128(space, cr), b),
                     _mm_or_si128(_mm_and_si128(space, Splat(' ')), _mm_and_si128(cr, Splat('\r'))));
             }
-            __m128i x = _mm_and_si128(b, Words(g, [](const GroupPacking& e) { return e.kept; }));
-            for (int step = 0; step < kGroupSteps; ++step) {
-                const __m128i moving = _mm_and_si128(
-                    x, Words(g, [step](const GroupPacking& e) { return e.move[step]; }));
-                x = _mm_or_si128(_mm_xor_si128(x, moving), ShiftWords(moving, 8 << step));
+            __m128i x = _mm_and_si128(b, Words(low->kept, high->kept));
+            for (int step = 0; step < WidePackings::kSteps; ++step) {
+                const __m128i moving = _mm_and_si128(x, Words(low->move[step], high->move[step]));
+                x = _mm_or_si128(_mm_xor_si128(x, moving), _mm_srli_epi64(moving, 8 << step));
             }
-            for (int j = 0; j < kWords; ++j) {
-                if constexpr (kGroupBytes == 8) {
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), x);
-                    x = _mm_srli_si128(x, 8);
-                } else {
-                    const auto word = static_cast<uint32_t>(_mm_cvtsi128_si32(x));
-                    std::memcpy(to + n, &word, sizeof word);
-                    x = _mm_srli_si128(x, 4);
-                }
-                n += g[j]->count;
-            }
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), x);
+            n += low->count;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), _mm_unpackhi_epi64(x, x));
+            n += high->count;
         }
         return n;
     }

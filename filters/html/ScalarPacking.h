@@ -10,48 +10,45 @@ namespace tagsift {
 
 namespace {
 
-// How a group of bytes, one machine word (eight bytes, or four in a 32-bit build), is packed for
-// each keep mask of the group, in steps over the word: each kept byte moves down by the number
-// of dropped bytes before it, in steps of 1, 2 (and 4) bytes, the bits of that number lowest
-// first, so no two bytes ever meet.
-using PackWord = std::uintptr_t;
-constexpr int kGroupBytes = sizeof(PackWord);
-constexpr int kGroupSteps = kGroupBytes == 8 ? 3 : 2;
-constexpr unsigned kGroupMasks = 1u << kGroupBytes;
-
-struct GroupPacking {
-    PackWord kept;              // 0xFF in each kept byte
-    PackWord move[kGroupSteps]; // 0xFF in each byte that moves in step s, where it is then
-    int count;
+// How a group of bytes, one word of `Word` (eight bytes, or four), is packed for each keep mask
+// of the group, in steps over the word: each kept byte moves down by the number of dropped bytes
+// before it, in steps of 1, 2 (and 4) bytes, the bits of that number lowest first, so no two
+// bytes ever meet. A plain array rather than std::array: GCC leaves calls to functions built for
+// another instruction set out of line (here operator[]), also where they are trivial.
+template <typename Word> struct GroupPackingsOf {
+    static constexpr int kBytes = sizeof(Word);
+    static constexpr int kSteps = kBytes == 8 ? 3 : 2;
+    static constexpr unsigned kMasks = 1u << kBytes;
+    struct Entry {
+        Word kept;         // 0xFF in each kept byte
+        Word move[kSteps]; // 0xFF in each byte that moves in step s, where it is then
+        int count;
+    };
+    Entry entry[kMasks];
 };
 
-// A plain array rather than std::array: GCC leaves calls to functions built for another
-// instruction set out of line (here operator[]), also where they are trivial.
-struct GroupPackings {
-    GroupPacking entry[kGroupMasks];
-};
-
-constexpr GroupPackings BuildGroupPackings() {
-    GroupPackings table{};
-    for (unsigned mask = 0; mask < kGroupMasks; ++mask) {
-        GroupPacking& packing = table.entry[mask];
-        int position[kGroupBytes] = {};
-        int drop[kGroupBytes] = {};
+template <typename Word> constexpr GroupPackingsOf<Word> BuildGroupPackings() {
+    using Table = GroupPackingsOf<Word>;
+    Table table{};
+    for (unsigned mask = 0; mask < Table::kMasks; ++mask) {
+        typename Table::Entry& packing = table.entry[mask];
+        int position[Table::kBytes] = {};
+        int drop[Table::kBytes] = {};
         int dropped = 0;
-        for (int j = 0; j < kGroupBytes; ++j) {
+        for (int j = 0; j < Table::kBytes; ++j) {
             position[j] = j;
             drop[j] = dropped;
             if ((mask >> j) & 1) {
-                packing.kept |= PackWord{0xFF} << (8 * j);
+                packing.kept |= Word{0xFF} << (8 * j);
                 ++packing.count;
             } else {
                 ++dropped;
             }
         }
-        for (int step = 0; step < kGroupSteps; ++step) {
-            for (int j = 0; j < kGroupBytes; ++j) {
+        for (int step = 0; step < Table::kSteps; ++step) {
+            for (int j = 0; j < Table::kBytes; ++j) {
                 if (((mask >> j) & 1) && ((drop[j] >> step) & 1)) {
-                    packing.move[step] |= PackWord{0xFF} << (8 * position[j]);
+                    packing.move[step] |= Word{0xFF} << (8 * position[j]);
                     position[j] -= 1 << step;
                 }
             }
@@ -59,37 +56,44 @@ constexpr GroupPackings BuildGroupPackings() {
     }
     return table;
 }
-inline constexpr GroupPackings kGroupPackings = BuildGroupPackings();
 
-[[gnu::always_inline]] constexpr PackWord PackGroup(PackWord x,
-                                                    const GroupPacking& packing) noexcept {
+template <typename Word, typename Entry>
+[[gnu::always_inline]] constexpr Word PackGroup(Word x, const Entry& packing) noexcept {
     x &= packing.kept;
-    for (int step = 0; step < kGroupSteps; ++step) {
-        const PackWord t = x & packing.move[step];
+    for (int step = 0; step < GroupPackingsOf<Word>::kSteps; ++step) {
+        const Word t = x & packing.move[step];
         x = (x ^ t) | (t >> (8 << step));
     }
     return x;
 }
 
 // Every mask's steps put the kept bytes of 1, 2, ... in order at the front, and zeros after them.
-constexpr bool GroupPackingsPack() {
-    for (unsigned mask = 0; mask < kGroupMasks; ++mask) {
-        const GroupPacking& packing = kGroupPackings.entry[mask];
-        PackWord x = static_cast<PackWord>(0x0807060504030201u);
+template <typename Word> constexpr bool GroupPackingsPack(const GroupPackingsOf<Word>& table) {
+    using Table = GroupPackingsOf<Word>;
+    for (unsigned mask = 0; mask < Table::kMasks; ++mask) {
+        const typename Table::Entry& packing = table.entry[mask];
+        Word x = static_cast<Word>(0x0807060504030201u);
         x = PackGroup(x, packing);
         int n = 0;
-        for (int j = 0; j < kGroupBytes; ++j) {
-            if (((mask >> j) & 1) && ((x >> (8 * n++)) & 0xFF) != static_cast<PackWord>(j + 1)) {
+        for (int j = 0; j < Table::kBytes; ++j) {
+            if (((mask >> j) & 1) && ((x >> (8 * n++)) & 0xFF) != static_cast<Word>(j + 1)) {
                 return false;
             }
         }
-        if ((n < kGroupBytes && (x >> (8 * n)) != 0) || n != packing.count) {
+        if ((n < Table::kBytes && (x >> (8 * n)) != 0) || n != packing.count) {
             return false;
         }
     }
     return true;
 }
-static_assert(GroupPackingsPack());
+
+// The packing of machine words, which plain integer code uses.
+using PackWord = std::uintptr_t;
+using GroupPacking = GroupPackingsOf<PackWord>::Entry;
+constexpr int kGroupBytes = GroupPackingsOf<PackWord>::kBytes;
+constexpr unsigned kGroupMasks = GroupPackingsOf<PackWord>::kMasks;
+inline constexpr GroupPackingsOf<PackWord> kGroupPackings = BuildGroupPackings<PackWord>();
+static_assert(GroupPackingsPack(kGroupPackings));
 
 // The bytes of `from` whose bit is set in `keep`, in order, from `to` on; returns their count.
 // Each group is stored whole, so up to a word's bytes past the count are written too.
