@@ -1,5 +1,7 @@
 #include "FilterLibrary.h"
 
+#include <cstring>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -15,35 +17,12 @@ std::string Utf8Name(const std::filesystem::path& file) {
     return std::string(name.begin(), name.end());
 }
 
-#if defined(_WIN32)
-// The system's text for an error number, in UTF-8 and without its closing line end.
-std::string SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string message;
-    if (length > 0) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                             nullptr, nullptr);
-        message.resize(static_cast<size_t>(size));
-        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), message.data(), size,
-                            nullptr, nullptr);
-    }
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.')) {
-        message.pop_back();
-    }
-    return message.empty() ? "error " + std::to_string(error) : message;
-}
-#endif
-
 void* OpenLibrary(const std::filesystem::path& file) {
 #if defined(_WIN32)
     void* handle = reinterpret_cast<void*>(LoadLibraryW(file.c_str()));
     if (handle == nullptr) {
-        throw LoadError("cannot load " + Utf8Name(file) + ": " + SystemMessage(GetLastError()));
+        throw LoadError("cannot load " + Utf8Name(file) + ": " +
+                        SystemErrorText(static_cast<int32_t>(GetLastError())));
     }
 #else
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -112,6 +91,31 @@ std::string FilterLibrary::ExtensionListBytes() const {
         bytes += '\0';
     }
     return bytes + '\0';
+}
+
+std::string SystemErrorText(int32_t code) {
+#if defined(_WIN32)
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message;
+    if (length > 0) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
+                                             nullptr, nullptr);
+        message.resize(static_cast<size_t>(size));
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), message.data(), size,
+                            nullptr, nullptr);
+    }
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.')) {
+        message.pop_back();
+    }
+    return message.empty() ? "error " + std::to_string(code) : message;
+#else
+    return std::strerror(code);
+#endif
 }
 
 } // namespace pluginloader

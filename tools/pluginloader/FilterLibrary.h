@@ -4,6 +4,7 @@
 
 #include "FilteredStream.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -44,5 +45,9 @@ private:
     void* handle_ = nullptr;
     std::string name_;
 };
+
+// The system's text for an error number (errno on Linux, a Windows error code on Windows), in
+// UTF-8 and without a closing line end or full stop.
+std::string SystemErrorText(int32_t code);
 
 } // namespace pluginloader
