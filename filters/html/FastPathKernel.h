@@ -132,6 +132,52 @@ int32_t CollectTag(ShortString& tag, const uint8_t* win, int32_t pos, int32_t en
     return stop;
 }
 
+// What the tags opened in a block (a "<" at each bit of `openers`) do: which of them break the
+// line, and which leave the fast path ("<!", "<>", a script tag, in the head a head rule's tag).
+// `wordEnds` marks the block's bytes that end a tag's first word (32 or less, ">").
+struct OpenerClasses {
+    Mask breaks;
+    Mask leave;
+};
+
+[[gnu::always_inline]] inline OpenerClasses ClassifyOpeners(const uint8_t* p, Mask openers,
+                                                            Mask wordEnds, bool inHead) noexcept {
+    // What follows each "<" decides whether it stays here and whether it breaks the line. The
+    // lanes may narrow down which tags need the tests: candidates for a line break or a head
+    // rule, candidates for leaving ("!" or ">" after the "<" found exactly, script tags to be
+    // confirmed).
+    const typename Lanes::TagMarks marks = Lanes::MarkTags(p, openers);
+    Mask breakOpen = 0;
+    Mask leaveAt = marks.leave;
+    for (Mask o = marks.mayLeave; o != 0; o &= o - 1) {
+        const int t = LowestBit(o);
+        const uint8_t* const q = p + t + 1;
+        const bool leave = (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
+        leaveAt |= static_cast<Mask>(leave) << t;
+    }
+    for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
+        const int t = LowestBit(o);
+        const uint8_t* const q = p + t + 1;
+        const uint64_t head = LoadEight(q);
+        const int length = NameLength(wordEnds, t, head);
+        // Shifted in rather than chosen: whether a tag breaks the line is a guess a branch
+        // would get wrong half of the time.
+        const bool breaks =
+            length < 8 ? IsBreakWord(FoldedWord(head, length)) : IsLongBreakWordAt(q);
+        breakOpen |= static_cast<Mask>(breaks) << t;
+    }
+    if (inHead) {
+        for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
+            const int t = LowestBit(o);
+            const uint64_t head = LoadEight(p + t + 1);
+            const int length = NameLength(wordEnds, t, head);
+            const bool leave = length < 8 && IsHeadRuleWord(FoldedWord(head, length));
+            leaveAt |= static_cast<Mask>(leave) << t;
+        }
+    }
+    return {breakOpen, leaveAt};
+}
+
 // Spoken text from pos, in blocks while the window holds a block and its read-ahead and the
 // output has room for a block. Returns the position where the reference goes on, in text.
 //
@@ -182,40 +228,10 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         const Mask closers = carries & m.gt;
         const Mask inTag = carries | openers;
 
-        // Each "<" that opens a tag: what follows decides whether it stays here and whether it
-        // breaks the line. The lanes may narrow down which tags need the tests: candidates for a
-        // line break or a head rule, candidates for leaving ("!" or ">" after the "<" found
-        // exactly, script tags to be confirmed).
-        const typename Lanes::TagMarks marks = Lanes::MarkTags(p, openers);
-        Mask breakOpen = 0;
-        Mask leaveAt = marks.leave;
-        for (Mask o = marks.mayLeave; o != 0; o &= o - 1) {
-            const int t = LowestBit(o);
-            const uint8_t* const q = p + t + 1;
-            const bool leave = (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
-            leaveAt |= static_cast<Mask>(leave) << t;
-        }
         const Mask wordEnds = m.blank | m.gt;
-        for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
-            const int t = LowestBit(o);
-            const uint8_t* const q = p + t + 1;
-            const uint64_t head = LoadEight(q);
-            const int length = NameLength(wordEnds, t, head);
-            // Shifted in rather than chosen: whether a tag breaks the line is a guess a branch
-            // would get wrong half of the time.
-            const bool breaks =
-                length < 8 ? IsBreakWord(FoldedWord(head, length)) : IsLongBreakWordAt(q);
-            breakOpen |= static_cast<Mask>(breaks) << t;
-        }
-        if (inHead) {
-            for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
-                const int t = LowestBit(o);
-                const uint64_t head = LoadEight(p + t + 1);
-                const int length = NameLength(wordEnds, t, head);
-                const bool leave = length < 8 && IsHeadRuleWord(FoldedWord(head, length));
-                leaveAt |= static_cast<Mask>(leave) << t;
-            }
-        }
+        const OpenerClasses classes = ClassifyOpeners(p, openers, wordEnds, inHead);
+        const Mask breakOpen = classes.breaks;
+        Mask leaveAt = classes.leave;
         if (leaveAt != 0) {
             cutAt = LowestBit(leaveAt);
         }
