@@ -82,7 +82,9 @@ FILTER_LAYOUT_CHECK(sizeof(FilteredStream) == 40, FilteredStreamSize40);
 
 #undef FILTER_LAYOUT_CHECK
 
-/* The four exports, ordinals 1 to 4. */
+/* The four exports, ordinals 1 to 4. ReadFilteredStream writes the text to buffer[0] onwards and
+ * its length to *written; it stores nothing at or past buffer[size], but the bytes between
+ * *written and size are the filter's scratch space while it runs and hold no text afterwards. */
 FILTER_EXPORT const char* FILTER_CALL GetFilterExtensions(void);
 FILTER_EXPORT int32_t FILTER_CALL CreateFilteredStream(FilteredStream* stream);
 FILTER_EXPORT int32_t FILTER_CALL ReadFilteredStream(FilteredStream* stream, void* buffer,
