@@ -4,6 +4,7 @@
 #include "TextDecoder.h"
 #include "WordPerfectStreamState.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -156,8 +157,18 @@ std::string CompareDecoders(const std::string& bytes, const Schedule& schedule,
                    std::to_string(plainCode) + ", " + std::to_string(bulkWritten) + " vs " +
                    std::to_string(plainWritten) + " bytes)";
         }
-        if (bulkBuffer != plainBuffer) {
-            return what + ": buffers differ";
+        // Below the written count the texts must agree; between it and `size` the filter may
+        // have left scratch bytes; from `size` on nothing may have been touched.
+        if (!std::equal(bulkBuffer.begin(), bulkBuffer.begin() + bulkWritten,
+                        plainBuffer.begin())) {
+            return what + ": texts differ";
+        }
+        const auto past = [size](const std::vector<uint8_t>& buffer) {
+            return std::all_of(buffer.begin() + size, buffer.end(),
+                               [](uint8_t byte) { return byte == kGuard; });
+        };
+        if (!past(bulkBuffer) || !past(plainBuffer)) {
+            return what + ": bytes written at or past the buffer's size";
         }
         if (std::string d = Difference(bulk, plain, what); !d.empty()) {
             return d;

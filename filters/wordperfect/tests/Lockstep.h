@@ -1,7 +1,8 @@
 // The bulk decoder and the plain step-by-step one in lockstep over the same document with the
-// same host behaviour. After Create and after every Read they must agree in every byte of the
-// caller's buffer (also the bytes beyond what was written), in the result, in every field of the
-// state block, and in the host callbacks called, in order, with their arguments.
+// same host behaviour. After Create and after every Read they must agree in the bytes written, in
+// the result, in every field of the state block, and in the host callbacks called, in order, with
+// their arguments; neither may touch the caller's buffer at or past the size it was given (what
+// lies between the written count and the size is scratch).
 #pragma once
 
 #include "HostDocument.h"
