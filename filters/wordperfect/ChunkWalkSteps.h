@@ -20,45 +20,13 @@ namespace docsift {
 
 namespace {
 
-// `out` when `wanted`, else `scratch` (the compiler makes it a conditional move).
-inline uint8_t* OutOrScratch(bool wanted, uint8_t* out, uint8_t* scratch) {
-    return wanted ? out : scratch;
-}
-
-template <uint32_t kPiece>
-inline void CopyPiece(uint32_t count, const uint8_t*& text, uint8_t*& out, uint8_t* scratch) {
-    const uint32_t taken = count & kPiece;
-    std::memcpy(OutOrScratch(taken != 0, out, scratch), text, kPiece);
-    text += taken;
-    out += taken;
-}
-
 using BlockMask = uintptr_t;
 constexpr uint32_t kBlock = sizeof(BlockMask) * 8;
 
-// Every piece of a lead is read whole, so a lead's text holds this many bytes beyond it.
-constexpr uint32_t kLeadSlack = 32;
-
-// Writes the first `count` (less than kBlock) bytes of `text` as pieces of 32, 16, 8, 4, 2 and 1
-// byte; a piece not wanted goes to scratch bytes, so that no byte of the caller's buffer beyond
-// them is touched and there is no branch on the count.
-inline void WriteLead(const uint8_t* text, uint32_t count, uint8_t*& out) {
-    uint8_t scratch[32];
-    if constexpr (kBlock > 32) {
-        CopyPiece<32>(count, text, out, scratch);
-    }
-    CopyPiece<16>(count, text, out, scratch);
-    CopyPiece<8>(count, text, out, scratch);
-    CopyPiece<4>(count, text, out, scratch);
-    CopyPiece<2>(count, text, out, scratch);
-    CopyPiece<1>(count, text, out, scratch);
-}
-
-// A byte written only when `wanted`, with a store but no branch either way: otherwise it goes to
-// a scratch byte, so that no byte of the caller's buffer is touched that is not counted.
+// A byte stored whether `wanted` or not, with no branch either way, and counted only when
+// wanted; the caller keeps room for it.
 inline void WriteIf(bool wanted, uint8_t byte, uint8_t*& out) {
-    uint8_t scratch;
-    *OutOrScratch(wanted, out, &scratch) = byte;
+    *out = byte;
     out += wanted ? 1 : 0;
 }
 
@@ -100,6 +68,33 @@ inline void TakeCodeAt(ChunkWalk& walk, const uint8_t* code, const ShownTable& s
     }
 }
 
+// The code at `code` taken whole while text is shown and the buffer has room for its byte, as
+// the plain walk's steps over it would take it; reads the four bytes from `code` on. Its byte is
+// stored whether it shows or not (the bytes past the written count are scratch) and counted only
+// when it shows; its length and the pending byte are chosen by its kind. (Choosing them by masks
+// instead of letting the compiler branch measured no faster on x86-64 and slower on i686, where
+// the masks take registers the walk needs.)
+inline void TakeShownCodeAt(ChunkWalk& walk, const uint8_t* code, const ShownTable& shown) {
+    const uint8_t first = code[0];
+    const CodeAction& action = kCodes[first];
+    if (action.kind == CodeKind::Suppression) [[unlikely]] {
+        walk.depth = DepthAfterSuppression(walk.depth, code[1]);
+        walk.position += action.length;
+        return;
+    }
+    const bool extended = action.kind == CodeKind::ExtendedCharacter;
+    const bool variable = action.kind == CodeKind::VariableGroup;
+    const uint16_t extendedOutput = ExtendedCharOutput(code[1], code[2]);
+    const uint16_t output = extended ? extendedOutput : shown[first];
+    *walk.out = static_cast<uint8_t>(output);
+    walk.out += output <= 0xFF ? 1 : 0;
+    // The plain walk remembers a shown character's number and a group's low size byte.
+    const uint8_t pending = variable ? code[2] : walk.pending;
+    walk.pending = extended ? code[1] : pending;
+    const uint16_t groupLength = VariableGroupLength(code[2], code[3]);
+    walk.position += variable ? groupLength : action.length;
+}
+
 // The code at the walk's position taken whole when its head lies within the chunk and, while
 // text is shown, the buffer keeps room after its byte: a group whose byte fills the buffer is
 // left in the middle by the plain walk, so the last byte of a buffer is left to the plain walk.
@@ -118,14 +113,18 @@ inline bool TakeCode(ChunkWalk& walk, const ShownTable& shown) {
 
 // Shown text a block at a time while a whole block, the head of a code at its end and the bytes
 // it may show fit in the chunk and the buffer. Within the block each stretch of codes that the
-// reader shows is written at once and the code after it is taken whole, until the walk leaves
-// the block. Returns when a suppressed stretch opens or the chunk or buffer comes near its end.
+// reader shows is copied to the output a whole block wide, the copy counted only as far as the
+// stretch goes, and the code after it is taken whole, until the walk leaves the block. Returns
+// when a suppressed stretch opens or the chunk or buffer comes near its end.
 template <typename TextReader>
 inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
-    uint8_t text[kBlock + kLeadSlack];
-    // A block's codes write at most one byte each.
+    // The block's text and a block of zeros after it, so that a copy from any offset within the
+    // block reads only bytes set here.
+    uint8_t text[2 * kBlock] = {};
+    // A block's codes write at most one byte each, and the copy of a stretch from the last of
+    // them a block more.
     while (walk.depth == 0 && walk.position + kBlock + kGroupHeadLength <= walk.count &&
-           walk.outEnd - walk.out >= static_cast<ptrdiff_t>(kBlock + 2)) {
+           walk.outEnd - walk.out >= static_cast<ptrdiff_t>(2 * kBlock + 2)) {
         const uint32_t base = walk.position;
         // The last code always ends a stretch, so that the mask is never empty where it is
         // scanned; taking it whole is right whatever it is.
@@ -134,9 +133,10 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
         uint32_t offset = 0;
         do {
             const auto lead = static_cast<uint32_t>(std::countr_zero(others >> offset));
-            WriteLead(text + offset, lead, walk.out);
+            std::memcpy(walk.out, text + offset, kBlock);
+            walk.out += lead;
             walk.position = base + offset + lead;
-            TakeCodeAt(walk, walk.window + walk.position, shown);
+            TakeShownCodeAt(walk, walk.window + walk.position, shown);
             offset = walk.position - base;
         } while (offset < kBlock && walk.depth == 0);
     }
