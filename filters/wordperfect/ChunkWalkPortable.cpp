@@ -12,13 +12,15 @@ using Word = uintptr_t;
 // The letters, signs and spaces of Latin text, the most common codes by far; any other code is
 // taken whole.
 struct LatinWordReader {
-    static BlockMask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
-        BlockMask others = 0;
-        for (uint32_t i = 0; i < kBlock; i += sizeof(Word)) {
+    // As many codes as a word has bits, so that the mask is one register.
+    using Mask = Word;
+    static Mask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
+        Mask others = 0;
+        for (uint32_t i = 0; i < kBlockOf<Mask>; i += sizeof(Word)) {
             Word bytes;
             std::memcpy(&bytes, in + i, sizeof bytes);
             const Word marks = ~wordcodes::PlainLatinText(bytes) & wordcodes::kHighBits<Word>;
-            others |= static_cast<BlockMask>(wordcodes::GatherMarks(marks)) << i;
+            others |= static_cast<Mask>(wordcodes::GatherMarks(marks)) << i;
             const Word shownText = wordcodes::WithSpaces(bytes);
             std::memcpy(text + i, &shownText, sizeof shownText);
         }

@@ -2,11 +2,10 @@
 // includes this one with its own readers of a block of codes. Everything here has internal
 // linkage, so that code compiled for one instruction set is never called from another's file.
 //
-// A text reader classifies a block of kBlock codes at once: ReadBlock(in, shown, text) writes the
-// byte each code shows to text[i] (anything for a code it does not show) and returns the mask of
-// the codes that it does not show as a byte of their own (bit i for the code at in[i]). A block
-// is as wide as the processor's words, so that the mask is one register: 64 codes on a 64-bit
-// processor, 32 on a 32-bit one. A skip reader gives FirstGroupCode(in): the index of the first
+// A text reader classifies a block of codes at once, as many as its Mask type has bits:
+// ReadBlock(in, shown, text) writes the byte each code shows to text[i] (anything for a code it
+// does not show) and returns the Mask of the codes that it does not show as a byte of their own
+// (bit i for the code at in[i]). A skip reader gives FirstGroupCode(in): the index of the first
 // code 0xD0 or above in its block of kWidth codes, or kWidth.
 #pragma once
 
@@ -20,8 +19,8 @@ namespace docsift {
 
 namespace {
 
-using BlockMask = uintptr_t;
-constexpr uint32_t kBlock = sizeof(BlockMask) * 8;
+// The codes in a block whose mask is a `Mask`.
+template <typename Mask> constexpr uint32_t kBlockOf = sizeof(Mask) * 8;
 
 // A byte stored whether `wanted` or not, with no branch either way, and counted only when
 // wanted; the caller keeps room for it.
@@ -118,6 +117,8 @@ inline bool TakeCode(ChunkWalk& walk, const ShownTable& shown) {
 // when a suppressed stretch opens or the chunk or buffer comes near its end.
 template <typename TextReader>
 inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
+    using Mask = typename TextReader::Mask;
+    constexpr uint32_t kBlock = kBlockOf<Mask>;
     // The block's text and a block of zeros after it, so that a copy from any offset within the
     // block reads only bytes set here.
     uint8_t text[2 * kBlock] = {};
@@ -128,8 +129,8 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
         const uint32_t base = walk.position;
         // The last code always ends a stretch, so that the mask is never empty where it is
         // scanned; taking it whole is right whatever it is.
-        const BlockMask others =
-            TextReader::ReadBlock(walk.window + base, shown, text) | BlockMask{1} << (kBlock - 1);
+        const Mask others =
+            TextReader::ReadBlock(walk.window + base, shown, text) | Mask{1} << (kBlock - 1);
         uint32_t offset = 0;
         do {
             const auto lead = static_cast<uint32_t>(std::countr_zero(others >> offset));
@@ -186,12 +187,13 @@ void WalkChunkWith(ChunkWalk& chunk) {
 // Shown text through the table, code by code: for Cyrillic documents on every instruction set.
 // The groups from 0xD0 up are not shown as codes of their own, also the two that show a byte.
 struct TableReader {
-    static BlockMask ReadBlock(const uint8_t* in, const ShownTable& shown, uint8_t* text) {
-        BlockMask others = 0;
-        for (uint32_t i = 0; i < kBlock; ++i) {
+    using Mask = uintptr_t;
+    static Mask ReadBlock(const uint8_t* in, const ShownTable& shown, uint8_t* text) {
+        Mask others = 0;
+        for (uint32_t i = 0; i < kBlockOf<Mask>; ++i) {
             const uint16_t entry = shown[in[i]];
             text[i] = static_cast<uint8_t>(entry);
-            others |= static_cast<BlockMask>(entry > 0xFF || in[i] >= 0xD0) << i;
+            others |= static_cast<Mask>(entry > 0xFF || in[i] >= 0xD0) << i;
         }
         return others;
     }
