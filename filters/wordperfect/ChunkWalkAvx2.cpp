@@ -28,10 +28,7 @@ inline __m256i InRange(__m256i bytes, uint8_t low, uint8_t high) {
 // and 0x81. The rarer hyphens and line ends are taken whole: testing for them in every block
 // measured slower than taking them one by one.
 struct LatinAvx2Reader {
-    // 64 codes a block also on a 32-bit processor: the fewer the blocks, the fewer the
-    // mispredicted ends of the loop over a block's stretches, which outweighs the shifts of a
-    // mask in two registers there.
-    using Mask = uint64_t;
+    using Mask = VectorMask;
     static Mask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
         Mask others = 0;
         for (uint32_t i = 0; i < kBlockOf<Mask>; i += 32) {

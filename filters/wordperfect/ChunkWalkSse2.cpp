@@ -25,10 +25,7 @@ inline __m128i InRange(__m128i bytes, uint8_t low, uint8_t high) {
 // taken whole, as are the rarer hyphens and line ends: testing for them in every block measured
 // slower than taking them one by one.
 struct LatinSse2Reader {
-    // 64 codes a block also on a 32-bit processor: the fewer the blocks, the fewer the
-    // mispredicted ends of the loop over a block's stretches, which outweighs the shifts of a
-    // mask in two registers there.
-    using Mask = uint64_t;
+    using Mask = VectorMask;
     static Mask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
         Mask others = 0;
         for (uint32_t i = 0; i < kBlockOf<Mask>; i += 16) {

@@ -22,6 +22,28 @@ namespace {
 // The codes in a block whose mask is a `Mask`.
 template <typename Mask> constexpr uint32_t kBlockOf = sizeof(Mask) * 8;
 
+// The mask of the vector readers' blocks: 128 codes where the compiler has a 128-bit integer
+// (64-bit targets), 64 elsewhere, also on a 32-bit processor. The fewer the blocks, the fewer the
+// mispredicted ends of the loop over a block's stretches, which outweighs the shifts of a mask
+// in two registers.
+#if defined(__SIZEOF_INT128__)
+__extension__ using VectorMask = unsigned __int128;
+#else
+using VectorMask = uint64_t;
+#endif
+
+// The index of the lowest set bit of a mask that has one.
+template <typename Mask> inline uint32_t LowestMark(Mask mask) {
+    if constexpr (sizeof(Mask) > sizeof(uint64_t)) {
+        const auto low = static_cast<uint64_t>(mask);
+        const auto high = static_cast<uint64_t>(mask >> 64);
+        return low != 0 ? static_cast<uint32_t>(std::countr_zero(low))
+                        : 64 + static_cast<uint32_t>(std::countr_zero(high));
+    } else {
+        return static_cast<uint32_t>(std::countr_zero(mask));
+    }
+}
+
 // A byte stored whether `wanted` or not, with no branch either way, and counted only when
 // wanted; the caller keeps room for it.
 inline void WriteIf(bool wanted, uint8_t byte, uint8_t*& out) {
@@ -133,7 +155,7 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
             TextReader::ReadBlock(walk.window + base, shown, text) | Mask{1} << (kBlock - 1);
         uint32_t offset = 0;
         do {
-            const auto lead = static_cast<uint32_t>(std::countr_zero(others >> offset));
+            const uint32_t lead = LowestMark(others >> offset);
             std::memcpy(walk.out, text + offset, kBlock);
             walk.out += lead;
             walk.position = base + offset + lead;
