@@ -15,6 +15,8 @@ namespace {
 
 constexpr uint8_t kPoison = 0xA5;
 constexpr int32_t kLargestBuffer = 65536;
+// Poisoned bytes after the buffer, where a store that overruns it would land.
+constexpr int32_t kGuardBytes = 64;
 
 std::string Describe(const ShortString& text) {
     return std::to_string(text.length) + " bytes \"" +
@@ -125,11 +127,11 @@ std::string ScanInLockstep(filter::InstructionSet set, const uint8_t* document, 
             failure = where() + "text differs";
             return false;
         }
-        // Compared with a block of poison by memcmp: this runs after every scan, over up to a
-        // whole buffer, and a byte loop that may stop early does not vectorise.
-        static const std::vector<uint8_t> poison(kLargestBuffer + 16, kPoison);
-        if (std::memcmp(fastOut.data() + used, poison.data(), fastOut.size() - used) != 0) {
-            failure = where() + "bytes changed past the written count";
+        // The bytes past the written count are scratch the fast path may use, but the buffer
+        // ends at its size: nothing at or past it may change.
+        static const std::vector<uint8_t> poison(kGuardBytes, kPoison);
+        if (std::memcmp(fastOut.data() + bufferSize, poison.data(), kGuardBytes) != 0) {
+            failure = where() + "bytes changed past the buffer's size";
             return false;
         }
         const std::string difference = StateDifference(*fast, *reference);
@@ -142,7 +144,7 @@ std::string ScanInLockstep(filter::InstructionSet set, const uint8_t* document, 
 
     for (;;) {
         const int32_t bufferSize = schedule.BufferSize();
-        fastOut.assign(static_cast<size_t>(bufferSize) + 16, kPoison);
+        fastOut.assign(static_cast<size_t>(bufferSize) + kGuardBytes, kPoison);
         referenceOut.assign(fastOut.size(), 0);
         int32_t fastWritten = 0;
         int32_t referenceWritten = 0;

@@ -1,9 +1,9 @@
 // Runs ScanWindow with the fast path of one instruction set and the reference scanner alone in
 // lockstep over one document, as ReadFilteredStream drives them, with random buffer and delivery
-// sizes drawn from a seed. After every scan both must have written the same bytes (and nothing
-// else into the buffer), stopped at the same window byte and left the same state in every field
-// that a later scan reads. A fuzz target calls it with its input's bytes and a seed taken from
-// them, once per instruction set.
+// sizes drawn from a seed. After every scan both must have written the same bytes below the
+// written count (and nothing at or past the buffer's size), stopped at the same window byte and
+// left the same state in every field that a later scan reads. A fuzz target calls it with its
+// input's bytes and a seed taken from them, once per instruction set.
 #pragma once
 
 #include "InstructionSet.h"
