@@ -29,9 +29,6 @@ static_assert(kBlock == 8 * static_cast<int>(sizeof(Mask)));
 constexpr int kReadAhead = 16;
 static_assert(kBlock + kReadAhead <= kFastPathMinInput);
 static_assert(kBlock <= kFastPathMinRoom);
-// The spoken text is packed into a buffer on the stack and copied out when it fills, so that
-// nothing is ever stored past the written count in the caller's buffer.
-constexpr int kPendingBytes = 1024;
 
 inline int LowestBit(Mask m) noexcept {
     if constexpr (sizeof(Mask) == 8) {
@@ -180,6 +177,9 @@ struct OpenerClasses {
 
 // Spoken text from pos, in blocks while the window holds a block and its read-ahead and the
 // output has room for a block. Returns the position where the reference goes on, in text.
+// A block's text is packed straight into the output: Lanes::Pack stores whole registers, within
+// a block's length from where it writes, and the bytes past the written count are the caller's
+// scratch as long as they lie below the buffer's size.
 //
 // Per block, with one mask bit per byte:
 // - Tags. After every ">" the scanner is in text (a ">" in a tag ends it, one in text is text),
@@ -199,8 +199,6 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
                 int32_t limit) noexcept {
     const uint8_t* const win = s.window;
     const bool inHead = s.inHead;
-    uint8_t pending[kPendingBytes + kBlock];
-    int pendingCount = 0;
     const int32_t writtenBefore = written;
     int32_t w = written;
     // Carried from block to block, each 0 or 1: a tag is open, it writes, it breaks the line,
@@ -212,12 +210,8 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
     int32_t openAt = 0; // the "<" of the open tag
     int cutAt = kBlock;
 
-    while (end - pos >= kBlock + kReadAhead && limit - w - pendingCount >= kBlock) {
-        if (pendingCount > kPendingBytes - kBlock) {
-            std::memcpy(out + w, pending, static_cast<size_t>(pendingCount));
-            w += pendingCount;
-            pendingCount = 0;
-        }
+    // The buffer holds limit + 1 bytes.
+    while (end - pos >= kBlock + kReadAhead && limit + 1 - w >= kBlock) {
         const uint8_t* const p = win + pos;
         const typename Lanes::Masks m = Lanes::Classify(p);
 
@@ -278,13 +272,13 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         const Mask cut = Below(cutAt);
         const Mask keep = (keepText | writeClose | decoded) & cut;
 
-        uint8_t* const stage = pending + pendingCount;
+        uint8_t* const stage = out + w;
         const Mask breaks = breakClose & keep;
         const int count = Lanes::Pack(stage, p, keep, (writeClose & keep) ^ breaks, breaks);
         for (int i = 0; i < valueCount; ++i) {
             stage[Lanes::PopCount(keep & Below(values[i].at))] = values[i].value;
         }
-        pendingCount += count;
+        w += count;
         if (cutAt < kBlock) {
             pos += cutAt;
             tagOpen = 0;
@@ -298,10 +292,6 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         tagWrites = writesAfter;
         tagBreaks = breaksAfter;
         pos += kBlock;
-    }
-    if (pendingCount > 0) {
-        std::memcpy(out + w, pending, static_cast<size_t>(pendingCount));
-        w += pendingCount;
     }
     if (tagOpen != 0) {
         pos = openAt; // the reference takes the open tag from its "<"
