@@ -175,6 +175,57 @@ struct OpenerClasses {
     return {breakOpen, leaveAt};
 }
 
+// The entities in the text of a block, one at each "&" of `amps` not inside an earlier one's
+// name: the bytes they drop, the bytes after which the last byte written is above 32, the "&"
+// that take their values, and the first "&" left to the reference (kBlock when none).
+struct BlockEntities {
+    Mask bytes;
+    Mask above;
+    Mask decoded;
+    int cutAt;
+    int count;
+    struct {
+        int at;
+        uint8_t value;
+    } values[kBlock / 2];
+};
+
+// Out of line: few blocks hold an entity, and the loop that finds them would take registers
+// from the block loop.
+[[gnu::noinline]] void FindEntities(const uint8_t* p, Mask amps, BlockEntities& found) noexcept {
+    found.bytes = 0;
+    found.above = 0;
+    found.decoded = 0;
+    found.cutAt = kBlock;
+    found.count = 0;
+    while (amps != 0) {
+        const int a = LowestBit(amps);
+        int e = a + 1;
+        while (e < kBlock && !EndsEntityName(p[e])) {
+            ++e;
+        }
+        if (e == kBlock || p[e] == '&') {
+            found.cutAt = a; // left to the reference, which reads the name across blocks
+            return;
+        }
+        const uint8_t value = EntityValue(p + a + 1, static_cast<uint8_t>(e - a - 1));
+        const int last = p[e] == '<' ? e - 1 : e; // a "<" opens a tag; the rest is dropped
+        found.bytes |= Below(last + 1) & ~Below(a + 1);
+        found.above |= static_cast<Mask>(value > kSpace) << last;
+        found.decoded |= Mask{1} << a;
+        found.values[found.count++] = {a, value};
+        amps &= ~Below(last + 1);
+    }
+}
+
+// Puts the entities' values over the "&" that the packing stored in their place.
+[[gnu::noinline]] void PlaceEntityValues(uint8_t* stage, Mask keep,
+                                         const BlockEntities& found) noexcept {
+    for (int i = 0; i < found.count; ++i) {
+        stage[Lanes::PopCount(keep & Below(found.values[i].at))] = found.values[i].value;
+    }
+}
+
 // Spoken text from pos, in blocks while the window holds a block and its read-ahead and the
 // output has room for a block. Returns the position where the reference goes on, in text.
 // A block's text is packed straight into the output: Lanes::Pack stores whole registers, within
@@ -209,6 +260,7 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
     Mask above = s.lastOut > kSpace ? 1 : 0;
     int32_t openAt = 0; // the "<" of the open tag
     int cutAt = kBlock;
+    BlockEntities entities;
 
     // The buffer holds limit + 1 bytes.
     while (end - pos >= kBlock + kReadAhead && limit + 1 - w >= kBlock) {
@@ -222,43 +274,26 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         const Mask closers = carries & m.gt;
         const Mask inTag = carries | openers;
 
-        const Mask wordEnds = m.blank | m.gt;
-        const OpenerClasses classes = ClassifyOpeners(p, openers, wordEnds, inHead);
-        const Mask breakOpen = classes.breaks;
-        Mask leaveAt = classes.leave;
-        if (leaveAt != 0) {
-            cutAt = LowestBit(leaveAt);
+        const OpenerClasses classes = ClassifyOpeners(p, openers, m.blank | m.gt, inHead);
+        if (classes.leave != 0) {
+            cutAt = LowestBit(classes.leave);
         }
+        const Mask breakOpen = classes.breaks;
 
-        // Entities in the text, usually none.
+        // Entities in the text, usually none: found out of line.
         Mask text = ~inTag & Below(cutAt);
         Mask entityBytes = 0;
         Mask entityAbove = 0;
         Mask decoded = 0;
-        struct Decoded {
-            int at;
-            uint8_t value;
-        } values[kBlock / 2];
-        int valueCount = 0;
-        for (Mask amps = m.amp & text; amps != 0;) {
-            const int a = LowestBit(amps);
-            int e = a + 1;
-            while (e < kBlock && !EndsEntityName(p[e])) {
-                ++e;
-            }
-            if (e == kBlock || p[e] == '&') {
-                cutAt = a; // left to the reference, which reads the name across blocks
-                break;
-            }
-            const uint8_t value = EntityValue(p + a + 1, static_cast<uint8_t>(e - a - 1));
-            const int last = p[e] == '<' ? e - 1 : e; // a "<" opens a tag; the rest is dropped
-            entityBytes |= Below(last + 1) & ~Below(a + 1);
-            entityAbove |= static_cast<Mask>(value > kSpace) << last;
-            decoded |= Mask{1} << a;
-            values[valueCount++] = {a, value};
-            amps &= ~Below(last + 1);
+        const Mask amps = m.amp & text;
+        if (amps != 0) [[unlikely]] {
+            FindEntities(p, amps, entities);
+            entityBytes = entities.bytes;
+            entityAbove = entities.above;
+            decoded = entities.decoded;
+            cutAt = entities.cutAt < cutAt ? entities.cutAt : cutAt;
+            text &= ~(entityBytes | decoded) & Below(cutAt);
         }
-        text &= ~(entityBytes | decoded) & Below(cutAt);
 
         const Mask defined = (text & ~m.blank) | entityAbove; // bytes after which LastOut > 32
         const Mask aboveBefore = (defined << 1) | above;
@@ -275,8 +310,8 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         uint8_t* const stage = out + w;
         const Mask breaks = breakClose & keep;
         const int count = Lanes::Pack(stage, p, keep, (writeClose & keep) ^ breaks, breaks);
-        for (int i = 0; i < valueCount; ++i) {
-            stage[Lanes::PopCount(keep & Below(values[i].at))] = values[i].value;
+        if (decoded != 0) [[unlikely]] {
+            PlaceEntityValues(stage, keep, entities);
         }
         w += count;
         if (cutAt < kBlock) {
