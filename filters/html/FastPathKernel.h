@@ -51,12 +51,25 @@ inline Mask Below(int n) noexcept {
     return n >= kBlock ? ~Mask{0} : (Mask{1} << n) - 1;
 }
 
-// a + b + carryIn (0 or 1); carryOut gets the carry out of the top bit.
+// a + b + carryIn (0 or 1); carryOut gets the carry out of the top bit. On x86 one add with
+// carry, the carry in put into the flag and the carry out read off it.
 inline Mask AddWithCarry(Mask a, Mask b, Mask carryIn, Mask& carryOut) noexcept {
+#if defined(__x86_64__)
+    static_assert(sizeof(Mask) == 8);
+    unsigned long long total;
+    carryOut = __builtin_ia32_addcarryx_u64(static_cast<unsigned char>(carryIn), a, b, &total);
+    return static_cast<Mask>(total);
+#elif defined(__i386__)
+    static_assert(sizeof(Mask) == 4);
+    unsigned int total;
+    carryOut = __builtin_ia32_addcarryx_u32(static_cast<unsigned char>(carryIn), a, b, &total);
+    return static_cast<Mask>(total);
+#else
     const Mask sum = a + b;
     const Mask total = sum + carryIn;
     carryOut = static_cast<Mask>((sum < a) | (total < sum));
     return total;
+#endif
 }
 
 inline bool EndsEntityName(uint8_t c) noexcept {
