@@ -263,21 +263,23 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
                 int32_t limit) noexcept {
     const uint8_t* const win = s.window;
     const bool inHead = s.inHead;
-    const int32_t writtenBefore = written;
-    int32_t w = written;
+    // Pointers and their bounds rather than positions: fewer values live in the loop. The
+    // buffer holds limit + 1 bytes.
+    const uint8_t* p = win + pos;
+    const uint8_t* const lastBlock = win + end - (kBlock + kReadAhead);
+    uint8_t* const outBefore = out + written;
+    uint8_t* o = outBefore;
+    uint8_t* const lastOut = out + limit + 1 - kBlock;
     // Carried from block to block, each 0 or 1: a tag is open, it writes, it breaks the line,
     // and the last byte written is above 32 (in text).
     Mask tagOpen = 0;
     Mask tagWrites = 0;
     Mask tagBreaks = 0;
     Mask above = s.lastOut > kSpace ? 1 : 0;
-    int32_t openAt = 0; // the "<" of the open tag
-    int cutAt = kBlock;
+    const uint8_t* openAt = p; // the "<" of the open tag
     BlockEntities entities;
 
-    // The buffer holds limit + 1 bytes.
-    while (end - pos >= kBlock + kReadAhead && limit + 1 - w >= kBlock) {
-        const uint8_t* const p = win + pos;
+    while (p <= lastBlock && o <= lastOut) {
         const typename Lanes::Masks m = Lanes::Classify(p);
 
         const Mask notGreater = ~m.gt;
@@ -287,25 +289,25 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         const Mask closers = carries & m.gt;
         const Mask inTag = carries | openers;
 
+        // The bytes before the first one left to the reference: all but in a block it leaves in.
+        Mask cut = ~Mask{0};
         const OpenerClasses classes = ClassifyOpeners(p, openers, m.blank | m.gt, inHead);
-        if (classes.leave != 0) {
-            cutAt = LowestBit(classes.leave);
+        if (classes.leave != 0) [[unlikely]] {
+            cut = (classes.leave - 1) & ~classes.leave;
         }
         const Mask breakOpen = classes.breaks;
 
         // Entities in the text, usually none: found out of line.
-        Mask text = ~inTag & Below(cutAt);
-        Mask entityBytes = 0;
+        Mask text = ~inTag & cut;
         Mask entityAbove = 0;
         Mask decoded = 0;
         const Mask amps = m.amp & text;
         if (amps != 0) [[unlikely]] {
             FindEntities(p, amps, entities);
-            entityBytes = entities.bytes;
             entityAbove = entities.above;
             decoded = entities.decoded;
-            cutAt = entities.cutAt < cutAt ? entities.cutAt : cutAt;
-            text &= ~(entityBytes | decoded) & Below(cutAt);
+            cut &= Below(entities.cutAt);
+            text &= ~(entities.bytes | decoded) & cut;
         }
 
         const Mask defined = (text & ~m.blank) | entityAbove; // bytes after which LastOut > 32
@@ -317,38 +319,36 @@ int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int3
         Mask breaksAfter;
         const Mask writeClose = AddWithCarry(tagBytes, writeOpen, tagWrites, writesAfter) & closers;
         const Mask breakClose = AddWithCarry(tagBytes, breakOpen, tagBreaks, breaksAfter) & closers;
-        const Mask cut = Below(cutAt);
         const Mask keep = (keepText | writeClose | decoded) & cut;
 
-        uint8_t* const stage = out + w;
         const Mask breaks = breakClose & keep;
-        const int count = Lanes::Pack(stage, p, keep, (writeClose & keep) ^ breaks, breaks);
+        const int count = Lanes::Pack(o, p, keep, (writeClose & keep) ^ breaks, breaks);
         if (decoded != 0) [[unlikely]] {
-            PlaceEntityValues(stage, keep, entities);
+            PlaceEntityValues(o, keep, entities);
         }
-        w += count;
-        if (cutAt < kBlock) {
-            pos += cutAt;
+        o += count;
+        if (cut != ~Mask{0}) [[unlikely]] {
+            p += LowestBit(~cut);
             tagOpen = 0;
             break;
         }
         if (openAfter != 0 && openers != 0) {
-            openAt = pos + HighestBit(openers);
+            openAt = p + HighestBit(openers);
         }
         above = defined >> (kBlock - 1);
         tagOpen = openAfter;
         tagWrites = writesAfter;
         tagBreaks = breaksAfter;
-        pos += kBlock;
+        p += kBlock;
     }
     if (tagOpen != 0) {
-        pos = openAt; // the reference takes the open tag from its "<"
+        p = openAt; // the reference takes the open tag from its "<"
     }
-    if (w > writtenBefore) {
-        s.lastOut = out[w - 1];
+    if (o > outBefore) {
+        s.lastOut = o[-1];
     }
-    written = w;
-    return pos;
+    written = static_cast<int32_t>(o - out);
+    return static_cast<int32_t>(p - win);
 }
 
 void FastPath(HtmlFilterState& s, uint8_t* out, int32_t& written, int32_t limit) noexcept {
