@@ -44,6 +44,34 @@ constexpr PackShuffles BuildPackShuffles(uint8_t first) {
     }
     return table;
 }
+
+// The constant registers of the byte tests and the packing, to be loaded from memory (see
+// Lanes::Constant).
+struct LaneConstants {
+    uint8_t less[32];
+    uint8_t greater[32];
+    uint8_t amp[32];
+    uint8_t blankTop[32]; // 32: the bytes at most this are blank
+    uint8_t space[32];
+    uint8_t cr[32];
+    uint8_t bits[32]; // in each group of eight, bit i in byte i
+};
+
+constexpr LaneConstants BuildLaneConstants() {
+    LaneConstants c{};
+    for (int i = 0; i < 32; ++i) {
+        c.less[i] = '<';
+        c.greater[i] = '>';
+        c.amp[i] = '&';
+        c.blankTop[i] = 32;
+        c.space[i] = ' ';
+        c.cr[i] = '\r';
+        c.bits[i] = static_cast<uint8_t>(1u << (i % 8));
+    }
+    return c;
+}
+alignas(32) constexpr LaneConstants kLaneConstants = BuildLaneConstants();
+
 constexpr PackShuffles kPackLow = BuildPackShuffles(0);
 constexpr PackShuffles kPackHigh = BuildPackShuffles(8);
 
@@ -82,15 +110,26 @@ struct Lanes {
         return static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(lanes)));
     }
 
+    // A constant register loaded from memory. GCC rebuilds a constant of 32 equal bytes from a
+    // general register, in three instructions two of which take the shuffle port, where it is
+    // used and registers have run out, as in the block loop; the load hides the value from it.
+    static __m256i Constant(const uint8_t (&bytes)[32]) noexcept {
+        __m256i v;
+        asm("vmovdqu %1, %0" : "=x"(v) : "m"(bytes));
+        return v;
+    }
+
     static Masks Classify(const uint8_t* p) noexcept {
         Masks m{0, 0, 0, 0};
         for (int i = 0; i < kBlock; i += 32) {
             const __m256i b = Load(p + i);
-            m.lt |= Marks(_mm256_cmpeq_epi8(b, Splat('<'))) << i;
-            m.gt |= Marks(_mm256_cmpeq_epi8(b, Splat('>'))) << i;
-            m.amp |= Marks(_mm256_cmpeq_epi8(b, Splat('&'))) << i;
+            m.lt |= Marks(_mm256_cmpeq_epi8(b, Constant(kLaneConstants.less))) << i;
+            m.gt |= Marks(_mm256_cmpeq_epi8(b, Constant(kLaneConstants.greater))) << i;
+            m.amp |= Marks(_mm256_cmpeq_epi8(b, Constant(kLaneConstants.amp))) << i;
             // Unsigned: a byte is at most 32 when min(byte, 32) is the byte.
-            m.blank |= Marks(_mm256_cmpeq_epi8(_mm256_min_epu8(b, Splat(32)), b)) << i;
+            m.blank |=
+                Marks(_mm256_cmpeq_epi8(_mm256_min_epu8(b, Constant(kLaneConstants.blankTop)), b))
+                << i;
         }
         return m;
     }
@@ -183,7 +222,7 @@ struct Lanes {
         const __m256i spread = _mm256_shuffle_epi8(
             _mm256_set1_epi32(static_cast<int>(m)),
             _mm256_setr_epi64x(0, 0x0101010101010101, 0x0202020202020202, 0x0303030303030303));
-        const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201u));
+        const __m256i bit = Constant(kLaneConstants.bits);
         return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
     }
 
@@ -195,8 +234,10 @@ struct Lanes {
         int n = 0;
         for (int i = 0; i < kBlock; i += 32) {
             __m256i b = Load(from + i);
-            b = _mm256_blendv_epi8(b, Splat(' '), Expand(static_cast<uint32_t>(spaces >> i)));
-            b = _mm256_blendv_epi8(b, Splat('\r'), Expand(static_cast<uint32_t>(breaks >> i)));
+            b = _mm256_blendv_epi8(b, Constant(kLaneConstants.space),
+                                   Expand(static_cast<uint32_t>(spaces >> i)));
+            b = _mm256_blendv_epi8(b, Constant(kLaneConstants.cr),
+                                   Expand(static_cast<uint32_t>(breaks >> i)));
             const uint32_t bits = static_cast<uint32_t>(keep >> i);
             n += PackSixteen(to + n, _mm256_castsi256_si128(b), bits & 0xFFFF);
             n += PackSixteen(to + n, _mm256_extracti128_si256(b, 1), bits >> 16);
