@@ -259,8 +259,11 @@ struct BlockEntities {
 //   last byte written above 32. Both are known at the "<"; a second addition carries them over
 //   the tag's bytes to its ">", in the same block or the next.
 // - An entity writes its value at its "&"; its name and the byte that ended it are dropped.
-int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out, int32_t& written,
-                int32_t limit) noexcept {
+//
+// Out of line: the 32-bit build inlined it into FastPath, where the block loop shared a frame and
+// registers with the other courses and ran a sixth slower.
+[[gnu::noinline]] int32_t BodyRun(HtmlFilterState& s, int32_t pos, int32_t end, uint8_t* out,
+                                  int32_t& written, int32_t limit) noexcept {
     const uint8_t* const win = s.window;
     const bool inHead = s.inHead;
     // Pointers and their bounds rather than positions: fewer values live in the loop. The
