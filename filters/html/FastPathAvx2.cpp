@@ -75,6 +75,49 @@ alignas(32) constexpr LaneConstants kLaneConstants = BuildLaneConstants();
 constexpr PackShuffles kPackLow = BuildPackShuffles(0);
 constexpr PackShuffles kPackHigh = BuildPackShuffles(8);
 
+// The first two bytes of every name that breaks the line or takes a head rule (after a "/" or
+// not), as eight groups: each is every letter of one set before every byte of another. A byte
+// that ends the word, folded (bit 5 set), is one of 0x20 to 0x3F.
+struct PairGroup {
+    const char* firsts;
+    const char* seconds; // empty: a byte that ends the word
+};
+constexpr PairGroup kPairGroups[8] = {{"dlt", "i"},     {"bfht", "r"}, {"ou", "l"}, {"ch", "e"},
+                                      {"h", "1234567"}, {"bf", "o"},   {"t", "a"},  {"p", ""}};
+
+// For each nibble of a folded byte, the groups of which a byte with that nibble may be a first or
+// a second byte. Looked up on both nibbles and combined, they give every group a byte is in and a
+// few more.
+struct PairGroupTables {
+    uint8_t firstLow[16];
+    uint8_t firstHigh[16];
+    uint8_t secondLow[16];
+    uint8_t secondHigh[16];
+};
+
+constexpr PairGroupTables BuildPairGroupTables() {
+    PairGroupTables t{};
+    for (int k = 0; k < 8; ++k) {
+        const auto bit = static_cast<uint8_t>(1u << k);
+        for (const char* c = kPairGroups[k].firsts; *c != 0; ++c) {
+            t.firstLow[*c & 15] |= bit;
+            t.firstHigh[*c >> 4] |= bit;
+        }
+        if (*kPairGroups[k].seconds == 0) {
+            for (int c = 0x20; c < 0x40; ++c) {
+                t.secondLow[c & 15] |= bit;
+                t.secondHigh[c >> 4] |= bit;
+            }
+        }
+        for (const char* c = kPairGroups[k].seconds; *c != 0; ++c) {
+            t.secondLow[*c & 15] |= bit;
+            t.secondHigh[*c >> 4] |= bit;
+        }
+    }
+    return t;
+}
+constexpr PairGroupTables kPairGroupTables = BuildPairGroupTables();
+
 } // namespace
 
 } // namespace tagsift
@@ -153,25 +196,29 @@ struct Lanes {
         }
     }
 
+    static constexpr bool kMarksEveryTag = false;
     struct TagMarks {
         Mask mayBreak; // may break the line or take a head rule
         Mask leave;    // leaves the fast path for certain
-        Mask mayLeave; // to be tested for leaving
+        Mask mayLeave; // to be tested for a script tag
     };
 
+    // A nibble table in both halves of a register.
+    static __m256i Table(const uint8_t (&table)[16]) noexcept {
+        return _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
+    }
+
     // Looks at the bytes after every "<" that opens a tag. A tag may break the line or take a
-    // head rule when its name (after a "/" or not) begins with a letter that begins a break tag's
-    // or a head rule's name (B, C, D, F, H, L, O, P, T, U, in either case) and not with one of
-    // a few common pairs of letters that begin none; every other tag is ordinary and writes a
-    // space at most. The letter test is a table lookup on each nibble of the folded byte (bit 0:
-    // a letter from 0x60, bit 1: from 0x70). "!" or ">" right after the
-    // "<" leaves; so may "SC" (a script tag).
+    // head rule only when the first two bytes of its name (after a "/" or not), folded, are a
+    // pair of one of kPairGroups: each byte gets its groups from a table lookup on each nibble,
+    // and a pair is a candidate when its two bytes share one. "!" or ">" right after the "<"
+    // leaves; so may "SC" (a script tag).
     static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
-        const __m256i lowTable = _mm256_setr_epi8(2, 0, 1, 1, 3, 2, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1, //
-                                                  2, 0, 1, 1, 3, 2, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1);
-        const __m256i highTable =
-            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, //
-                             0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m256i firstLow = Table(kPairGroupTables.firstLow);
+        const __m256i firstHigh = Table(kPairGroupTables.firstHigh);
+        const __m256i secondLow = Table(kPairGroupTables.secondLow);
+        const __m256i secondHigh = Table(kPairGroupTables.secondHigh);
         const __m256i nibble = Splat(0x0F);
         const __m256i fold = Splat(0x20);
         Mask plain = 0;
@@ -184,26 +231,16 @@ struct Lanes {
             const __m256i letter = _mm256_or_si256(_mm256_blendv_epi8(first, second, slash), fold);
             const __m256i next =
                 _mm256_or_si256(_mm256_blendv_epi8(second, Load(p + i + 3), slash), fold);
-            const __m256i low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(letter, nibble));
-            const __m256i high = _mm256_shuffle_epi8(
-                highTable, _mm256_and_si256(_mm256_srli_epi16(letter, 4), nibble));
-            // Common names that begin like break tags but are none: CO(DE), TD, DT, DD, DL, PR(E).
-            const __m256i d = _mm256_cmpeq_epi8(letter, Splat('d'));
-            const __m256i ordinary = _mm256_or_si256(
-                _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(letter, Splat('c')),
-                                                 _mm256_cmpeq_epi8(next, Splat('o'))),
-                                _mm256_and_si256(_mm256_cmpeq_epi8(letter, Splat('t')),
-                                                 _mm256_cmpeq_epi8(next, Splat('d')))),
-                _mm256_or_si256(
-                    _mm256_and_si256(
-                        d, _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(next, Splat('t')),
-                                                           _mm256_cmpeq_epi8(next, Splat('d'))),
-                                           _mm256_cmpeq_epi8(next, Splat('l')))),
-                    _mm256_and_si256(_mm256_cmpeq_epi8(letter, Splat('p')),
-                                     _mm256_cmpeq_epi8(next, Splat('r')))));
-            plain |= Marks(_mm256_or_si256(
-                         _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256()),
-                         ordinary))
+            const __m256i letterGroups = _mm256_and_si256(
+                _mm256_shuffle_epi8(firstLow, _mm256_and_si256(letter, nibble)),
+                _mm256_shuffle_epi8(firstHigh,
+                                    _mm256_and_si256(_mm256_srli_epi16(letter, 4), nibble)));
+            const __m256i nextGroups = _mm256_and_si256(
+                _mm256_shuffle_epi8(secondLow, _mm256_and_si256(next, nibble)),
+                _mm256_shuffle_epi8(secondHigh,
+                                    _mm256_and_si256(_mm256_srli_epi16(next, 4), nibble)));
+            plain |= Marks(_mm256_cmpeq_epi8(_mm256_and_si256(letterGroups, nextGroups),
+                                             _mm256_setzero_si256()))
                      << i;
             odd |= Marks(_mm256_or_si256(_mm256_cmpeq_epi8(first, Splat('!')),
                                          _mm256_cmpeq_epi8(first, Splat('>'))))

@@ -76,15 +76,15 @@ inline bool EndsEntityName(uint8_t c) noexcept {
     return c <= kSpace || c == ';' || c == '>' || c == '<' || c == '&';
 }
 
-// WordLength of the eight bytes after the "<" at bit t, read off the block's mask of bytes that
-// end a word (32 or less, ">") while the end or eight bytes lie in the block.
-[[gnu::always_inline]] inline int NameLength(Mask wordEnds, int t, uint64_t head) noexcept {
+// WordKeep of `head`, the eight bytes after the "<" at bit t, read off the block's mask of bytes
+// that end a word (32 or less, ">") while the end lies in the block.
+[[gnu::always_inline]] inline uint64_t NameKeep(Mask wordEnds, int t, uint64_t head) noexcept {
     const Mask rest = (wordEnds >> t) >> 1;
     if (rest != 0) {
         const int at = LowestBit(rest);
-        return at < 8 ? at : 8;
+        return kWordKeep.mask[at < 8 ? at : 8];
     }
-    return t + 9 <= kBlock ? 8 : WordLength(head);
+    return WordKeep(head);
 }
 
 // The first byte in [pos, end) of those that `test` marks in a block, or end.
@@ -157,32 +157,31 @@ struct OpenerClasses {
     // rule, candidates for leaving ("!" or ">" after the "<" found exactly, script tags to be
     // confirmed).
     const typename Lanes::TagMarks marks = Lanes::MarkTags(p, openers);
+    // One pass over each candidate: the first word is looked up once for both the line break
+    // and the head rules, and the bits are shifted in rather than chosen: whether a tag breaks
+    // the line is a guess a branch would get wrong half of the time. Where the lanes mark every
+    // tag as a candidate, the same pass tests for leaving too.
+    static_assert(kTagBreaks == 1 && kTagHeadRule == 2);
+    const uint32_t headRule = inHead ? kTagHeadRule : 0;
     Mask breakOpen = 0;
     Mask leaveAt = marks.leave;
-    for (Mask o = marks.mayLeave; o != 0; o &= o - 1) {
-        const int t = LowestBit(o);
-        const uint8_t* const q = p + t + 1;
-        const bool leave = (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
-        leaveAt |= static_cast<Mask>(leave) << t;
-    }
     for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
         const int t = LowestBit(o);
         const uint8_t* const q = p + t + 1;
         const uint64_t head = LoadEight(q);
-        const int length = NameLength(wordEnds, t, head);
-        // Shifted in rather than chosen: whether a tag breaks the line is a guess a branch
-        // would get wrong half of the time.
-        const bool breaks =
-            length < 8 ? IsBreakWord(FoldedWord(head, length)) : IsLongBreakWordAt(q);
-        breakOpen |= static_cast<Mask>(breaks) << t;
+        const uint32_t classes =
+            TagClassesAt(q, head, NameKeep(wordEnds, t, head)) & (kTagBreaks | headRule);
+        breakOpen |= static_cast<Mask>(classes & kTagBreaks) << t;
+        Mask leave = classes >> 1;
+        if constexpr (Lanes::kMarksEveryTag) {
+            leave |= (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
+        }
+        leaveAt |= leave << t;
     }
-    if (inHead) {
-        for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
+    if constexpr (!Lanes::kMarksEveryTag) {
+        for (Mask o = marks.mayLeave; o != 0; o &= o - 1) {
             const int t = LowestBit(o);
-            const uint64_t head = LoadEight(p + t + 1);
-            const int length = NameLength(wordEnds, t, head);
-            const bool leave = length < 8 && IsHeadRuleWord(FoldedWord(head, length));
-            leaveAt |= static_cast<Mask>(leave) << t;
+            leaveAt |= static_cast<Mask>(SpellsScript(p + t + 1)) << t;
         }
     }
     return {breakOpen, leaveAt};

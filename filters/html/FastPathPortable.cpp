@@ -99,15 +99,14 @@ struct Lanes {
 
     static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
 
-    // Which tags the kernel tests: here every one, for all three questions.
+    // Which tags the kernel tests: here every one, in one pass for all three questions.
+    static constexpr bool kMarksEveryTag = true;
     struct TagMarks {
         Mask mayBreak; // may break the line or take a head rule
         Mask leave;    // leaves the fast path for certain
-        Mask mayLeave; // to be tested for leaving
+        Mask mayLeave; // to be tested for a script tag
     };
-    static TagMarks MarkTags(const uint8_t*, Mask openers) noexcept {
-        return {openers, 0, openers};
-    }
+    static TagMarks MarkTags(const uint8_t*, Mask openers) noexcept { return {openers, 0, 0}; }
 
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
                     Mask breaks) noexcept {

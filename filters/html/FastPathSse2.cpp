@@ -91,10 +91,11 @@ struct Lanes {
 
     static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
 
+    static constexpr bool kMarksEveryTag = false;
     struct TagMarks {
         Mask mayBreak; // may break the line or take a head rule
         Mask leave;    // leaves the fast path for certain
-        Mask mayLeave; // to be tested for leaving
+        Mask mayLeave; // to be tested for a script tag
     };
 
     // Looks at the two bytes after every "<" that opens a tag. A name (after a "/" or not) that

@@ -1,6 +1,7 @@
 #include "TagIndex.h"
 
 #include "HtmlTables.h"
+#include "TagWords.h"
 
 #include <bit>
 
@@ -17,18 +18,25 @@ std::array<uint8_t, kTagIndexSlots> BuildTagIndex() noexcept {
     return index;
 }
 
-BreakWordSet BuildBreakWordSet() noexcept {
-    BreakWordSet set;
-    for (uint64_t& slot : set.slots) {
-        slot = ~uint64_t{0};
+void AddTagWord(TagWordTable& table, const TagName& name, uint32_t classes) noexcept {
+    if (name.length > 7) {
+        return; // FRAMESET and /FRAMESET, tested apart
     }
+    const uint64_t word = LoadEight(name.bytes) | (kFoldBits & kWordKeep.mask[name.length]);
+    TagWordEntry& entry = table.slots[TagWordSlot(word)];
+    entry.word = word;
+    entry.classes |= classes;
+}
+
+TagWordTable BuildTagWordTable() noexcept {
+    TagWordTable table{};
     for (const TagName& name : BreakTags) {
-        if (name.length <= 7) {
-            const uint64_t word = FoldedWord(LoadEight(name.bytes), name.length);
-            set.slots[BreakWordSlot(word)] = word;
-        }
+        AddTagWord(table, name, kTagBreaks);
     }
-    return set;
+    for (const TagName& name : kHeadRuleTags) {
+        AddTagWord(table, name, kTagHeadRule);
+    }
+    return table;
 }
 
 bool MatchesFirstWord(const TagName& name, const ShortString& text) noexcept {
@@ -42,7 +50,7 @@ bool MatchesFirstWord(const TagName& name, const ShortString& text) noexcept {
 // Dynamic initialisers: they run while the library loads (the tables they read are constant
 // initialised, so they are ready by then).
 const std::array<uint8_t, kTagIndexSlots> tagIndexSlots = BuildTagIndex();
-const BreakWordSet breakWordSet = BuildBreakWordSet();
+const TagWordTable tagWordTable = BuildTagWordTable();
 
 uint32_t TagHash(const uint8_t* bytes, uint8_t length) noexcept {
     uint32_t hash = 0;

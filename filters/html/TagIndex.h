@@ -2,7 +2,8 @@
 // with the collected tag text: a hash of its first word selects one of 4,096 index slots, and
 // only a set slot costs a name comparison, so ordinary tags stay cheap. The fast path asks with
 // the window bytes after "<", in either case: a first word of up to seven bytes is one folded
-// machine word, looked up with one multiplication in a small set built from the same names.
+// machine word, looked up with one 32-bit multiplication in a small table built from the same
+// names, which answers for the head rules' names (TagWords.h) in the same lookup.
 #pragma once
 
 #include "ShortString.h"
@@ -49,76 +50,104 @@ constexpr uint64_t kFoldBits = 0x2020202020202020u;
     return v;
 }
 
-// The first `length` bytes (0 to 7) of eight loaded bytes, folded, padded with zeros.
-[[gnu::always_inline]] inline uint64_t FoldedWord(uint64_t bytes, int length) noexcept {
-    const uint64_t kept = ~(~uint64_t{0} << (8 * length));
-    return (bytes | kFoldBits) & kept;
+// Whether a byte ends a tag's first word: 32 or less, or the tag's ">".
+[[gnu::always_inline]] inline bool EndsWord(uint8_t c) noexcept {
+    return (c <= 32) | (c == '>');
 }
 
-// The length (0 to 8) of the word that eight loaded bytes begin with: up to the first byte of 32
-// or less or the first ">", 8 when none of them ends it.
-[[gnu::always_inline]] inline int WordLength(uint64_t bytes) noexcept {
+// The top bit of each of eight loaded bytes that ends a word: 32 or less, or ">".
+[[gnu::always_inline]] inline uint64_t WordEndBits(uint64_t bytes) noexcept {
     constexpr uint64_t kOnes = 0x0101010101010101u;
     constexpr uint64_t kLow7 = kOnes * 0x7F;
     // Top bit of each byte of 32 or less, and of each ">" (the byte equal to 0 after xor).
     const uint64_t blank = ~(((bytes & kLow7) + kOnes * 95) | bytes);
     const uint64_t close = bytes ^ (kOnes * '>');
     const uint64_t greater = ~(((close & kLow7) + kLow7) | close);
-    const uint64_t ends = (blank | greater) & (kOnes * 0x80);
-    // In halves, which a 32-bit build counts with one instruction each.
-    const auto low = static_cast<uint32_t>(ends);
-    const auto high = static_cast<uint32_t>(ends >> 32);
-    if (low != 0) {
-        return __builtin_ctz(low) >> 3;
-    }
-    return high != 0 ? 4 + (__builtin_ctz(high) >> 3) : 8;
+    return (blank | greater) & (kOnes * 0x80);
 }
 
-constexpr int kBreakWordSlots = 64;
-// Chosen so that the 35 folded names of up to seven bytes fall into different slots.
-constexpr uint64_t kBreakWordMultiplier = 0x93F84ADE42B50C7Du;
-
-// A word's slot: the top six bits of its product with the multiplier.
-[[gnu::always_inline]] constexpr uint32_t BreakWordSlot(uint64_t word) {
-    return static_cast<uint32_t>((word * kBreakWordMultiplier) >> 58);
+// The bytes of the word that eight loaded bytes begin with, as a mask of whole bytes, all ones
+// when none of them ends it: the lowest end bit moved to the bottom of its byte, less one.
+[[gnu::always_inline]] inline uint64_t WordKeep(uint64_t bytes) noexcept {
+    const uint64_t ends = WordEndBits(bytes);
+    return ((ends & (0 - ends)) >> 7) - 1;
 }
 
-// Each slot holds the name whose slot it is, folded, as the little-endian word of its bytes
-// padded with zeros, or all ones (which no padded name of at most seven bytes is). A plain array
-// in a struct: the fast paths, built for other instruction sets, read it with nothing to inline.
-struct BreakWordSet {
-    uint64_t slots[kBreakWordSlots];
+// The fast path's table of tag words: one slot per name of up to seven bytes of the break tags
+// and of the tags a head rule may take (TagWords.h), with what a tag of that name is. A word is
+// one folded machine word of the bytes after "<" and costs one 32-bit multiplication of its halves
+// and one comparison in either build; FRAMESET and /FRAMESET are tested apart.
+constexpr uint32_t kTagBreaks = 1;   // the tag breaks the line
+constexpr uint32_t kTagHeadRule = 2; // a head rule may take the tag
+
+constexpr int kTagWordSlots = 64;
+// Chosen so that the 40 folded names of up to seven bytes fall into different slots.
+constexpr uint32_t kTagWordMultiplier = 0x9DD64B4Du;
+
+[[gnu::always_inline]] constexpr uint32_t TagWordSlot(uint64_t word) {
+    return ((static_cast<uint32_t>(word) + static_cast<uint32_t>(word >> 32)) *
+            kTagWordMultiplier) >>
+           26;
+}
+
+// A slot holds its name folded (bit 5 set in each byte), as the little-endian word of its bytes
+// padded with zeros, and the name's classes; an empty slot holds zeros. A plain array in a
+// struct: the fast paths, built for other instruction sets, read it with nothing to inline.
+struct TagWordEntry {
+    uint64_t word;
+    uint32_t classes;
+    uint32_t unused;
 };
-extern const BreakWordSet breakWordSet;
+struct TagWordTable {
+    TagWordEntry slots[kTagWordSlots];
+};
+extern const TagWordTable tagWordTable;
 
-// True when `word` (as FoldedWord gives it) is a break tag's name of up to seven bytes.
-[[gnu::always_inline]] inline bool IsBreakWord(uint64_t word) noexcept {
-    return breakWordSet.slots[BreakWordSlot(word)] == word;
+// The classes of the word that eight loaded bytes begin with, `keep` (WordKeep) its bytes, in
+// any case: branch-free, a word not in the table gets none.
+[[gnu::always_inline]] inline uint32_t TagWordClasses(uint64_t bytes, uint64_t keep) noexcept {
+    const uint64_t word = (bytes | kFoldBits) & keep;
+    const TagWordEntry& entry = tagWordTable.slots[TagWordSlot(word)];
+    return entry.classes & (0u - static_cast<uint32_t>(entry.word == word));
 }
 
-// FRAMESET and /FRAMESET, the only names of eight bytes or more, from the bytes after "<": either
-// must be the whole word, so the byte after it ends the word.
-[[gnu::always_inline]] inline bool EndsWord(uint8_t c) noexcept {
-    return (c <= 32) | (c == '>');
-}
-
-[[gnu::always_inline]] inline bool IsLongBreakWordAt(const uint8_t* bytes) noexcept {
+// The classes of a first word of eight bytes or more at `bytes`: FRAMESET and /FRAMESET, the only
+// such names, break the line when they are the whole word, so the byte after them ends it.
+[[gnu::always_inline]] inline uint32_t LongTagWordClasses(const uint8_t* bytes) noexcept {
     constexpr uint64_t kFrameset = 0x746573656D617266u; // "frameset", folded
-    if ((LoadEight(bytes) | kFoldBits) == kFrameset) {
-        return EndsWord(bytes[8]);
-    }
-    return bytes[0] == '/' && (LoadEight(bytes + 1) | kFoldBits) == kFrameset && EndsWord(bytes[9]);
+    const bool breaks =
+        ((LoadEight(bytes) | kFoldBits) == kFrameset && EndsWord(bytes[8])) ||
+        (bytes[0] == '/' && (LoadEight(bytes + 1) | kFoldBits) == kFrameset && EndsWord(bytes[9]));
+    return breaks ? kTagBreaks : 0;
 }
 
-// The same answer as IsBreakTag for a tag whose bytes after "<" are at `bytes`, in any case, with
-// at least ten bytes readable there (the tag's ">" may come earlier: it ends the word).
-[[gnu::always_inline]] inline bool IsBreakTagAt(const uint8_t* bytes) noexcept {
-    const uint64_t head = LoadEight(bytes);
-    const int length = WordLength(head);
-    if (length < 8) {
-        return IsBreakWord(FoldedWord(head, length));
+// The WordKeep of a word of each length 0 to 8.
+struct WordKeepMasks {
+    uint64_t mask[9];
+};
+inline constexpr WordKeepMasks kWordKeep = {{0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF,
+                                             0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~uint64_t{0}}};
+
+// The classes of a tag whose bytes after "<" are at `bytes`, `head` their first eight and `keep`
+// the WordKeep of those, in any case. At least ten bytes must be readable there (the tag's ">" may
+// come earlier: it ends the word). Branch-free but for a first word of eight bytes or more, which
+// few tags have.
+[[gnu::always_inline]] inline uint32_t TagClassesAt(const uint8_t* bytes, uint64_t head,
+                                                    uint64_t keep) noexcept {
+    if (keep == ~uint64_t{0}) {
+        return LongTagWordClasses(bytes);
     }
-    return IsLongBreakWordAt(bytes);
+    return TagWordClasses(head, keep);
+}
+
+[[gnu::always_inline]] inline uint32_t TagClassesAt(const uint8_t* bytes) noexcept {
+    const uint64_t head = LoadEight(bytes);
+    return TagClassesAt(bytes, head, WordKeep(head));
+}
+
+// The same answer as IsBreakTag, from the bytes after "<" as TagClassesAt reads them.
+[[gnu::always_inline]] inline bool IsBreakTagAt(const uint8_t* bytes) noexcept {
+    return (TagClassesAt(bytes) & kTagBreaks) != 0;
 }
 
 } // namespace tagsift

@@ -8,12 +8,7 @@ namespace tagsift {
 
 namespace {
 
-constexpr TagName kHead = MakeTagName("HEAD");
-constexpr TagName kHeadEnd = MakeTagName("/HEAD");
-constexpr TagName kTitle = MakeTagName("TITLE");
-constexpr TagName kTitleEnd = MakeTagName("/TITLE");
 constexpr TagName kScriptEnd = MakeTagName("/SCRIPT");
-constexpr TagName kBody = MakeTagName("BODY");
 
 uint32_t Word(const void* bytes) noexcept {
     uint32_t word;
@@ -41,23 +36,23 @@ bool IsScriptEndTag(const ShortString& tagText) noexcept {
 }
 
 bool IsHeadTag(const ShortString& tagText) noexcept {
-    return Equals(tagText, kHead);
+    return Equals(tagText, kHeadTag);
 }
 
 bool IsHeadEndTag(const ShortString& tagText) noexcept {
-    return Equals(tagText, kHeadEnd);
+    return Equals(tagText, kHeadEndTag);
 }
 
 bool IsBodyTag(const ShortString& tagText) noexcept {
-    return BeginsWith(tagText, kBody) && (tagText.length == 4 || tagText.bytes[4] <= 32);
+    return BeginsWith(tagText, kBodyTag) && (tagText.length == 4 || tagText.bytes[4] <= 32);
 }
 
 bool IsTitleTag(const ShortString& tagText) noexcept {
-    return Equals(tagText, kTitle);
+    return Equals(tagText, kTitleTag);
 }
 
 bool IsTitleEndTag(const ShortString& tagText) noexcept {
-    return Equals(tagText, kTitleEnd);
+    return Equals(tagText, kTitleEndTag);
 }
 
 } // namespace tagsift

@@ -1,6 +1,7 @@
 // The tag hash and the index built from it when the library loads.
 #include "TagIndex.h"
 #include "HtmlTables.h"
+#include "TagWords.h"
 
 #include <gtest/gtest.h>
 
@@ -67,21 +68,64 @@ TEST(IsBreakTag, FirstWordMustBeABreakTag) {
     }
 }
 
+// The first word of an upper-case tag text is the name of a tag a head rule may take.
+bool IsHeadRuleText(const std::string& text) {
+    size_t end = 0;
+    while (end < text.size() && static_cast<uint8_t>(text[end]) > 32) {
+        ++end;
+    }
+    const std::string word = text.substr(0, end);
+    for (const TagName& name : kHeadRuleTags) {
+        if (word == std::string(reinterpret_cast<const char*>(name.bytes), name.length)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The fast path's form, asked with the bytes after "<" in either case and ended by a blank, a
 // control byte or the tag's ">", agrees with the index walk on break tags, their prefixes and
-// extensions, other words, and words of eight bytes and more.
-TEST(IsBreakTag, FormOnWindowBytesAgrees) {
-    std::vector<std::string> words = {
-        "",     " ",     "A",        "PRE",       "TD",         "BR/",
-        "/BR",  "H8",    "!DOCTYPE", "FRAMESETS", "ABCDEFGH",   "ABCDEFG",
-        "\xC9", "P\x01", "FRAMESE",  "/FRAMESE",  "/FRAMESETX", "ABCDEFGHIJKL"};
-    for (const TagName& name : BreakTags) {
+// extensions, other words, and words of eight bytes and more; and it finds the head rules' names
+// exactly.
+TEST(TagClassesAt, FormOnWindowBytesAgrees) {
+    std::vector<std::string> words = {"",
+                                      " ",
+                                      "A",
+                                      "PRE",
+                                      "TD",
+                                      "BR/",
+                                      "/BR",
+                                      "H8",
+                                      "!DOCTYPE",
+                                      "FRAMESETS",
+                                      "ABCDEFGH",
+                                      "ABCDEFG",
+                                      "\xC9",
+                                      "P\x01",
+                                      "FRAMESE",
+                                      "/FRAMESE",
+                                      "/FRAMESETX",
+                                      "ABCDEFGHIJKL",
+                                      "/",
+                                      "//P",
+                                      "/ P",
+                                      "/HEADER",
+                                      "BODYX",
+                                      "TITLES",
+                                      "/FRAMES",
+                                      "HEAD\x01",
+                                      "/\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
+                                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"};
+    std::vector<TagName> names(BreakTags.begin(), BreakTags.end());
+    names.insert(names.end(), kHeadRuleTags.begin(), kHeadRuleTags.end());
+    for (const TagName& name : names) {
         const std::string word(reinterpret_cast<const char*>(name.bytes), name.length);
         for (const char* after : {"", " X", "\t", "\n=1", "X", "/", "\x7F"}) {
             words.push_back(word + after);
         }
         words.push_back(word.substr(0, word.size() - 1));
         words.push_back(word.substr(1));
+        words.push_back("/" + word);
     }
     for (const std::string& word : words) {
         for (const bool lower : {false, true}) {
@@ -93,31 +137,40 @@ TEST(IsBreakTag, FormOnWindowBytesAgrees) {
             }
             // The tag's ">" and then bytes that must not count.
             const std::string window = tag + ">BR P<>           ";
-            EXPECT_EQ(IsBreakTagAt(reinterpret_cast<const uint8_t*>(window.data())),
-                      IsBreakTag(Text(word)))
-                << tag;
+            const auto* const bytes = reinterpret_cast<const uint8_t*>(window.data());
+            EXPECT_EQ(IsBreakTagAt(bytes), IsBreakTag(Text(word))) << tag;
+            EXPECT_EQ((TagClassesAt(bytes) & kTagHeadRule) != 0, IsHeadRuleText(word)) << tag;
         }
     }
 }
 
-// Each name of up to seven bytes has a slot of its own in the break-word set and is found in
-// either case; the two longer names are left to the index.
-TEST(BreakWordSet, HoldsEachShortNameInItsOwnSlot) {
+// Each name of up to seven bytes has a slot of its own in the fast path's word table and is found
+// there in either case with its class; the two longer names are tested apart.
+TEST(TagWordTable, HoldsEachShortNameInItsOwnSlot) {
     std::set<uint32_t> slots;
-    for (const TagName& name : BreakTags) {
+    const auto check = [&](const TagName& name, uint32_t classes) {
         if (name.length > 7) {
-            continue;
+            return;
         }
-        const uint64_t word = FoldedWord(LoadEight(name.bytes), name.length);
-        EXPECT_TRUE(slots.insert(BreakWordSlot(word)).second) << name.bytes;
-        EXPECT_TRUE(IsBreakWord(word)) << name.bytes;
+        uint8_t upper[8] = {};
         uint8_t lower[8] = {};
         for (int i = 0; i < name.length; ++i) {
+            upper[i] = name.bytes[i];
             lower[i] = static_cast<uint8_t>(std::tolower(name.bytes[i]));
         }
-        EXPECT_TRUE(IsBreakWord(FoldedWord(LoadEight(lower), name.length))) << name.bytes;
+        const uint64_t keep = WordKeep(LoadEight(upper));
+        EXPECT_TRUE(slots.insert(TagWordSlot((LoadEight(upper) | kFoldBits) & keep)).second)
+            << name.bytes;
+        EXPECT_EQ(TagWordClasses(LoadEight(upper), keep), classes) << name.bytes;
+        EXPECT_EQ(TagWordClasses(LoadEight(lower), keep), classes) << name.bytes;
+    };
+    for (const TagName& name : BreakTags) {
+        check(name, kTagBreaks);
     }
-    EXPECT_EQ(slots.size(), 35u);
+    for (const TagName& name : kHeadRuleTags) {
+        check(name, kTagHeadRule);
+    }
+    EXPECT_EQ(slots.size(), 40u);
 }
 
 // A long first word sets the hash's top bit; only its low 12 bits choose the slot.
