@@ -75,15 +75,19 @@ alignas(32) constexpr LaneConstants kLaneConstants = BuildLaneConstants();
 constexpr PackShuffles kPackLow = BuildPackShuffles(0);
 constexpr PackShuffles kPackHigh = BuildPackShuffles(8);
 
-// The first two bytes of every name that breaks the line or takes a head rule (after a "/" or
-// not), as eight groups: each is every letter of one set before every byte of another. A byte
-// that ends the word, folded (bit 5 set), is one of 0x20 to 0x3F.
+// The first two bytes, folded (bit 5 set), of every name that breaks the line or takes a head rule
+// (after a "/" or not), of SCRIPT, and of a tag that begins with "!" or ">", as eight groups: each
+// is every byte of one set before every byte of another. A byte that ends the word, folded, is
+// one of 0x20 to 0x3F.
 struct PairGroup {
     const char* firsts;
-    const char* seconds; // empty: a byte that ends the word
+    const char* seconds;
+    int secondFrom; // and every byte from secondFrom to secondTo
+    int secondTo;
 };
-constexpr PairGroup kPairGroups[8] = {{"dlt", "i"},     {"bfht", "r"}, {"ou", "l"}, {"ch", "e"},
-                                      {"h", "1234567"}, {"bf", "o"},   {"t", "a"},  {"p", ""}};
+constexpr PairGroup kPairGroups[8] = {
+    {"dlt", "i", 0, -1},  {"bfht", "r", 0, -1},  {"ou", "l", 0, -1}, {"ch", "e", '1', '7'},
+    {"bft", "oa", 0, -1}, {"p", "", 0x20, 0x3F}, {"s", "c", 0, -1},  {"!>", "", 0, 0xFF}};
 
 // For each nibble of a folded byte, the groups of which a byte with that nibble may be a first or
 // a second byte. Looked up on both nibbles and combined, they give every group a byte is in and a
@@ -103,11 +107,9 @@ constexpr PairGroupTables BuildPairGroupTables() {
             t.firstLow[*c & 15] |= bit;
             t.firstHigh[*c >> 4] |= bit;
         }
-        if (*kPairGroups[k].seconds == 0) {
-            for (int c = 0x20; c < 0x40; ++c) {
-                t.secondLow[c & 15] |= bit;
-                t.secondHigh[c >> 4] |= bit;
-            }
+        for (int c = kPairGroups[k].secondFrom; c <= kPairGroups[k].secondTo; ++c) {
+            t.secondLow[c & 15] |= bit;
+            t.secondHigh[c >> 4] |= bit;
         }
         for (const char* c = kPairGroups[k].seconds; *c != 0; ++c) {
             t.secondLow[*c & 15] |= bit;
@@ -196,24 +198,24 @@ struct Lanes {
         }
     }
 
-    static constexpr bool kMarksEveryTag = false;
-    struct TagMarks {
-        Mask mayBreak; // may break the line or take a head rule
-        Mask leave;    // leaves the fast path for certain
-        Mask mayLeave; // to be tested for a script tag
-    };
-
     // A nibble table in both halves of a register.
     static __m256i Table(const uint8_t (&table)[16]) noexcept {
         return _mm256_broadcastsi128_si256(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
     }
 
-    // Looks at the bytes after every "<" that opens a tag. A tag may break the line or take a
-    // head rule only when the first two bytes of its name (after a "/" or not), folded, are a
+    // Looks at the bytes after every "<" that opens a tag. A tag may break the line, take a head
+    // rule or leave only when the first two bytes of its name (after a "/" or not), folded, are a
     // pair of one of kPairGroups: each byte gets its groups from a table lookup on each nibble,
-    // and a pair is a candidate when its two bytes share one. "!" or ">" right after the "<"
-    // leaves; so may "SC" (a script tag).
+    // and a pair is a candidate when its two bytes share one. The kernel tests each candidate
+    // for all three.
+    static constexpr bool kCandidatesMayLeave = true;
+    struct TagMarks {
+        Mask mayBreak; // candidates
+        Mask leave;    // none here
+        Mask mayLeave; // none here
+    };
+
     static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
         const __m256i firstLow = Table(kPairGroupTables.firstLow);
         const __m256i firstHigh = Table(kPairGroupTables.firstHigh);
@@ -222,8 +224,6 @@ struct Lanes {
         const __m256i nibble = Splat(0x0F);
         const __m256i fold = Splat(0x20);
         Mask plain = 0;
-        Mask odd = 0;
-        Mask script = 0;
         for (int i = 0; i < kBlock; i += 32) {
             const __m256i first = Load(p + i + 1);
             const __m256i second = Load(p + i + 2);
@@ -242,15 +242,8 @@ struct Lanes {
             plain |= Marks(_mm256_cmpeq_epi8(_mm256_and_si256(letterGroups, nextGroups),
                                              _mm256_setzero_si256()))
                      << i;
-            odd |= Marks(_mm256_or_si256(_mm256_cmpeq_epi8(first, Splat('!')),
-                                         _mm256_cmpeq_epi8(first, Splat('>'))))
-                   << i;
-            script |= Marks(_mm256_and_si256(
-                          _mm256_cmpeq_epi8(_mm256_or_si256(first, fold), Splat('s')),
-                          _mm256_cmpeq_epi8(_mm256_or_si256(second, fold), Splat('c'))))
-                      << i;
         }
-        return {openers & ~plain, openers & odd, openers & script};
+        return {openers & ~plain, 0, 0};
     }
 
     // 0xFF in byte i of 32 where bit i of m is set: each byte gets the mask byte that holds its

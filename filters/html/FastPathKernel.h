@@ -159,8 +159,8 @@ struct OpenerClasses {
     const typename Lanes::TagMarks marks = Lanes::MarkTags(p, openers);
     // One pass over each candidate: the first word is looked up once for both the line break
     // and the head rules, and the bits are shifted in rather than chosen: whether a tag breaks
-    // the line is a guess a branch would get wrong half of the time. Where the lanes mark every
-    // tag as a candidate, the same pass tests for leaving too.
+    // the line is a guess a branch would get wrong half of the time. Where the lanes leave it to
+    // the candidates, the same pass tests for leaving too.
     static_assert(kTagBreaks == 1 && kTagHeadRule == 2);
     const uint32_t headRule = inHead ? kTagHeadRule : 0;
     Mask breakOpen = 0;
@@ -173,12 +173,12 @@ struct OpenerClasses {
             TagClassesAt(q, head, NameKeep(wordEnds, t, head)) & (kTagBreaks | headRule);
         breakOpen |= static_cast<Mask>(classes & kTagBreaks) << t;
         Mask leave = classes >> 1;
-        if constexpr (Lanes::kMarksEveryTag) {
+        if constexpr (Lanes::kCandidatesMayLeave) {
             leave |= (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
         }
         leaveAt |= leave << t;
     }
-    if constexpr (!Lanes::kMarksEveryTag) {
+    if constexpr (!Lanes::kCandidatesMayLeave) {
         for (Mask o = marks.mayLeave; o != 0; o &= o - 1) {
             const int t = LowestBit(o);
             leaveAt |= static_cast<Mask>(SpellsScript(p + t + 1)) << t;

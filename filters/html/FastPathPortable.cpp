@@ -100,7 +100,7 @@ struct Lanes {
     static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
 
     // Which tags the kernel tests: here every one, in one pass for all three questions.
-    static constexpr bool kMarksEveryTag = true;
+    static constexpr bool kCandidatesMayLeave = true;
     struct TagMarks {
         Mask mayBreak; // may break the line or take a head rule
         Mask leave;    // leaves the fast path for certain

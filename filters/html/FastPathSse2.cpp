@@ -91,7 +91,7 @@ struct Lanes {
 
     static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
 
-    static constexpr bool kMarksEveryTag = false;
+    static constexpr bool kCandidatesMayLeave = false;
     struct TagMarks {
         Mask mayBreak; // may break the line or take a head rule
         Mask leave;    // leaves the fast path for certain
