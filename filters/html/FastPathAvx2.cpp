@@ -9,6 +9,7 @@
 #include "HtmlTables.h"
 #include "ScanActions.h"
 #include "TagIndex.h"
+#include "TagPairs.h"
 #include "TagWords.h"
 
 #include <array>
@@ -74,20 +75,6 @@ alignas(32) constexpr LaneConstants kLaneConstants = BuildLaneConstants();
 
 constexpr PackShuffles kPackLow = BuildPackShuffles(0);
 constexpr PackShuffles kPackHigh = BuildPackShuffles(8);
-
-// The first two bytes, folded (bit 5 set), of every name that breaks the line or takes a head rule
-// (after a "/" or not), of SCRIPT, and of a tag that begins with "!" or ">", as eight groups: each
-// is every byte of one set before every byte of another. A byte that ends the word, folded, is
-// one of 0x20 to 0x3F.
-struct PairGroup {
-    const char* firsts;
-    const char* seconds;
-    int secondFrom; // and every byte from secondFrom to secondTo
-    int secondTo;
-};
-constexpr PairGroup kPairGroups[8] = {
-    {"dlt", "i", 0, -1},  {"bfht", "r", 0, -1},  {"ou", "l", 0, -1}, {"ch", "e", '1', '7'},
-    {"bft", "oa", 0, -1}, {"p", "", 0x20, 0x3F}, {"s", "c", 0, -1},  {"!>", "", 0, 0xFF}};
 
 // For each nibble of a folded byte, the groups of which a byte with that nibble may be a first or
 // a second byte. Looked up on both nibbles and combined, they give every group a byte is in and a

@@ -6,6 +6,7 @@
 #include "ScalarPacking.h"
 #include "ScanActions.h"
 #include "TagIndex.h"
+#include "TagPairs.h"
 #include "TagWords.h"
 
 #include <bit>
@@ -99,14 +100,17 @@ struct Lanes {
 
     static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
 
-    // Which tags the kernel tests: here every one, in one pass for all three questions.
+    // The tags whose first two bytes of the name (after a "/" or not) are a pair in kPairBits,
+    // one lookup per tag; the kernel tests those for all three questions.
     static constexpr bool kCandidatesMayLeave = true;
     struct TagMarks {
-        Mask mayBreak; // may break the line or take a head rule
-        Mask leave;    // leaves the fast path for certain
-        Mask mayLeave; // to be tested for a script tag
+        Mask mayBreak; // candidates
+        Mask leave;    // none here
+        Mask mayLeave; // none here
     };
-    static TagMarks MarkTags(const uint8_t*, Mask openers) noexcept { return {openers, 0, 0}; }
+    static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
+        return {PairCandidates(p, openers), 0, 0};
+    }
 
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
                     Mask breaks) noexcept {

@@ -1,0 +1,70 @@
+// Which tags the fast path's lanes hand to the kernel's word test: those whose name begins with a
+// pair of bytes that some name it looks for begins with. A superset is safe (the word test
+// decides), so the lanes may take in more pairs than these, never fewer.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace tagsift {
+
+// The first two bytes, folded (bit 5 set), of every name that breaks the line or takes a head rule
+// (after a "/" or not), of SCRIPT, and of a tag that begins with "!" or ">", as eight groups: each
+// is every byte of one set before every byte of another. A byte that ends the word, folded, is
+// one of 0x20 to 0x3F.
+struct PairGroup {
+    const char* firsts;
+    const char* seconds;
+    int secondFrom; // and every byte from secondFrom to secondTo
+    int secondTo;
+};
+inline constexpr PairGroup kPairGroups[8] = {
+    {"dlt", "i", 0, -1},  {"bfht", "r", 0, -1},  {"ou", "l", 0, -1}, {"ch", "e", '1', '7'},
+    {"bft", "oa", 0, -1}, {"p", "", 0x20, 0x3F}, {"s", "c", 0, -1},  {"!>", "", 0, 0xFF}};
+
+// The pairs as a bit table for the portable lanes, indexed by the low seven bits of the first byte
+// and the low five of the second, both folded: those bits of any pair of a group are set.
+struct PairBits {
+    uint8_t bits[4096 / 8];
+};
+
+constexpr uint32_t PairIndex(uint8_t first, uint8_t second) {
+    return (static_cast<uint32_t>((first | 0x20) & 0x7F) << 5) | ((second | 0x20) & 0x1F);
+}
+
+constexpr PairBits BuildPairBits() {
+    PairBits table{};
+    const auto set = [&table](uint8_t first, uint8_t second) {
+        const uint32_t index = PairIndex(first, second);
+        table.bits[index >> 3] = static_cast<uint8_t>(table.bits[index >> 3] | (1u << (index & 7)));
+    };
+    for (const PairGroup& group : kPairGroups) {
+        for (const char* f = group.firsts; *f != 0; ++f) {
+            for (const char* c = group.seconds; *c != 0; ++c) {
+                set(static_cast<uint8_t>(*f), static_cast<uint8_t>(*c));
+            }
+            for (int c = group.secondFrom; c <= group.secondTo; ++c) {
+                set(static_cast<uint8_t>(*f), static_cast<uint8_t>(c));
+            }
+        }
+    }
+    return table;
+}
+inline constexpr PairBits kPairBits = BuildPairBits();
+
+// The tags opened in a block (a "<" at each bit of `openers`) whose name's first two bytes (after
+// a "/" or not) are a pair in kPairBits: one lookup per tag, no branch but the loop's.
+template <typename Mask>
+[[gnu::always_inline]] inline Mask PairCandidates(const uint8_t* p, Mask openers) noexcept {
+    Mask candidates = 0;
+    for (Mask o = openers; o != 0; o &= o - 1) {
+        const int t = std::countr_zero(o);
+        const uint8_t* const q = p + t + 1;
+        const int slash = q[0] == '/';
+        const uint32_t pair = PairIndex(q[slash], q[slash + 1]);
+        candidates |= static_cast<Mask>((kPairBits.bits[pair >> 3] >> (pair & 7)) & 1) << t;
+    }
+    return candidates;
+}
+
+} // namespace tagsift
