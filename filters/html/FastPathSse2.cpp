@@ -7,6 +7,7 @@
 #include "ScalarPacking.h"
 #include "ScanActions.h"
 #include "TagIndex.h"
+#include "TagPairs.h"
 #include "TagWords.h"
 
 #include <cstdint>
@@ -91,40 +92,17 @@ struct Lanes {
 
     static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
 
-    static constexpr bool kCandidatesMayLeave = false;
+    // The tags whose first two bytes of the name (after a "/" or not) are a pair in kPairBits,
+    // one lookup per tag: fewer instructions than the byte tests of a block in registers. The
+    // kernel tests those for all three questions.
+    static constexpr bool kCandidatesMayLeave = true;
     struct TagMarks {
-        Mask mayBreak; // may break the line or take a head rule
-        Mask leave;    // leaves the fast path for certain
-        Mask mayLeave; // to be tested for a script tag
+        Mask mayBreak; // candidates
+        Mask leave;    // none here
+        Mask mayLeave; // none here
     };
-
-    // Looks at the two bytes after every "<" that opens a tag. A name (after a "/" or not) that
-    // begins with A, E or S in either case (a, span, em, strong, ...: most tags) neither breaks
-    // the line nor takes a head rule; every other tag gets the kernel's test. "!" or ">" right
-    // after the "<" leaves; so may "SC" (a script tag).
     static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
-        const __m128i fold = Splat(0x20);
-        Mask plain = 0;
-        Mask odd = 0;
-        Mask script = 0;
-        for (int i = 0; i < kBlock; i += 16) {
-            const __m128i first = Load(p + i + 1);
-            const __m128i second = Load(p + i + 2);
-            const __m128i slash = _mm_cmpeq_epi8(first, Splat('/'));
-            const __m128i letter = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(slash, second), _mm_andnot_si128(slash, first)), fold);
-            plain |= Marks(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(letter, Splat('a')),
-                                                     _mm_cmpeq_epi8(letter, Splat('s'))),
-                                        _mm_cmpeq_epi8(letter, Splat('e'))))
-                     << i;
-            odd |= Marks(_mm_or_si128(_mm_cmpeq_epi8(first, Splat('!')),
-                                      _mm_cmpeq_epi8(first, Splat('>'))))
-                   << i;
-            script |= Marks(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(first, fold), Splat('s')),
-                                          _mm_cmpeq_epi8(_mm_or_si128(second, fold), Splat('c'))))
-                      << i;
-        }
-        return {openers & ~plain, openers & odd, openers & script};
+        return {PairCandidates(p, openers), 0, 0};
     }
 
     // 0xFF in byte i of 16 where bit i of m is set.
