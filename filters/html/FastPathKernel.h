@@ -153,9 +153,8 @@ struct OpenerClasses {
 [[gnu::always_inline]] inline OpenerClasses ClassifyOpeners(const uint8_t* p, Mask openers,
                                                             Mask wordEnds, bool inHead) noexcept {
     // What follows each "<" decides whether it stays here and whether it breaks the line. The
-    // lanes may narrow down which tags need the tests: candidates for a line break or a head
-    // rule, candidates for leaving ("!" or ">" after the "<" found exactly, script tags to be
-    // confirmed).
+    // lanes narrow down which tags need the tests (TagPairs.h): candidates, and where the lanes
+    // say so, tags that leave for certain and candidates for a script tag apart.
     const typename Lanes::TagMarks marks = Lanes::MarkTags(p, openers);
     // One pass over each candidate: the first word is looked up once for both the line break
     // and the head rules, and the bits are shifted in rather than chosen: whether a tag breaks

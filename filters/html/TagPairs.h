@@ -22,8 +22,9 @@ inline constexpr PairGroup kPairGroups[8] = {
     {"dlt", "i", 0, -1},  {"bfht", "r", 0, -1},  {"ou", "l", 0, -1}, {"ch", "e", '1', '7'},
     {"bft", "oa", 0, -1}, {"p", "", 0x20, 0x3F}, {"s", "c", 0, -1},  {"!>", "", 0, 0xFF}};
 
-// The pairs as a bit table for the portable lanes, indexed by the low seven bits of the first byte
-// and the low five of the second, both folded: those bits of any pair of a group are set.
+// The pairs as a bit table for the portable and SSE2 lanes, indexed by the low seven bits of the
+// first byte and the low five of the second, both folded: those bits of any pair of a group are
+// set.
 struct PairBits {
     uint8_t bits[4096 / 8];
 };
