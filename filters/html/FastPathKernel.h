@@ -77,14 +77,14 @@ inline bool EndsEntityName(uint8_t c) noexcept {
 }
 
 // WordKeep of `head`, the eight bytes after the "<" at bit t, read off the block's mask of bytes
-// that end a word (32 or less, ">") while the end lies in the block.
+// that end a word (32 or less, ">") while the end or eight bytes of the word lie in the block.
 [[gnu::always_inline]] inline uint64_t NameKeep(Mask wordEnds, int t, uint64_t head) noexcept {
     const Mask rest = (wordEnds >> t) >> 1;
     if (rest != 0) {
         const int at = LowestBit(rest);
         return kWordKeep.mask[at < 8 ? at : 8];
     }
-    return WordKeep(head);
+    return t + 9 <= kBlock ? ~uint64_t{0} : WordKeep(head);
 }
 
 // The first byte in [pos, end) of those that `test` marks in a block, or end.
