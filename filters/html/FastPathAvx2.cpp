@@ -196,14 +196,7 @@ struct Lanes {
     // pair of one of kPairGroups: each byte gets its groups from a table lookup on each nibble,
     // and a pair is a candidate when its two bytes share one. The kernel tests each candidate
     // for all three.
-    static constexpr bool kCandidatesMayLeave = true;
-    struct TagMarks {
-        Mask mayBreak; // candidates
-        Mask leave;    // none here
-        Mask mayLeave; // none here
-    };
-
-    static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
+    static Mask TagCandidates(const uint8_t* p, Mask openers) noexcept {
         const __m256i firstLow = Table(kPairGroupTables.firstLow);
         const __m256i firstHigh = Table(kPairGroupTables.firstHigh);
         const __m256i secondLow = Table(kPairGroupTables.secondLow);
@@ -230,7 +223,7 @@ struct Lanes {
                                              _mm256_setzero_si256()))
                      << i;
         }
-        return {openers & ~plain, 0, 0};
+        return openers & ~plain;
     }
 
     // 0xFF in byte i of 32 where bit i of m is set: each byte gets the mask byte that holds its

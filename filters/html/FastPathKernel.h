@@ -153,18 +153,18 @@ struct OpenerClasses {
 [[gnu::always_inline]] inline OpenerClasses ClassifyOpeners(const uint8_t* p, Mask openers,
                                                             Mask wordEnds, bool inHead) noexcept {
     // What follows each "<" decides whether it stays here and whether it breaks the line. The
-    // lanes narrow down which tags need the tests (TagPairs.h): candidates, and where the lanes
-    // say so, tags that leave for certain and candidates for a script tag apart.
-    const typename Lanes::TagMarks marks = Lanes::MarkTags(p, openers);
+    // lanes narrow down which tags need the tests (TagPairs.h) to candidates; every tag that
+    // breaks the line, takes a head rule or leaves is one.
+    const Mask candidates = Lanes::TagCandidates(p, openers);
     // One pass over each candidate: the first word is looked up once for both the line break
     // and the head rules, and the bits are shifted in rather than chosen: whether a tag breaks
-    // the line is a guess a branch would get wrong half of the time. Where the lanes leave it to
-    // the candidates, the same pass tests for leaving too.
+    // the line is a guess a branch would get wrong half of the time. The same pass tests for
+    // leaving.
     static_assert(kTagBreaks == 1 && kTagHeadRule == 2);
     const uint32_t headRule = inHead ? kTagHeadRule : 0;
     Mask breakOpen = 0;
-    Mask leaveAt = marks.leave;
-    for (Mask o = marks.mayBreak; o != 0; o &= o - 1) {
+    Mask leaveAt = 0;
+    for (Mask o = candidates; o != 0; o &= o - 1) {
         const int t = LowestBit(o);
         const uint8_t* const q = p + t + 1;
         const uint64_t head = LoadEight(q);
@@ -172,16 +172,8 @@ struct OpenerClasses {
             TagClassesAt(q, head, NameKeep(wordEnds, t, head)) & (kTagBreaks | headRule);
         breakOpen |= static_cast<Mask>(classes & kTagBreaks) << t;
         Mask leave = classes >> 1;
-        if constexpr (Lanes::kCandidatesMayLeave) {
-            leave |= (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
-        }
+        leave |= (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
         leaveAt |= leave << t;
-    }
-    if constexpr (!Lanes::kCandidatesMayLeave) {
-        for (Mask o = marks.mayLeave; o != 0; o &= o - 1) {
-            const int t = LowestBit(o);
-            leaveAt |= static_cast<Mask>(SpellsScript(p + t + 1)) << t;
-        }
     }
     return {breakOpen, leaveAt};
 }

@@ -102,14 +102,8 @@ struct Lanes {
 
     // The tags whose first two bytes of the name (after a "/" or not) are a pair in kPairBits,
     // one lookup per tag; the kernel tests those for all three questions.
-    static constexpr bool kCandidatesMayLeave = true;
-    struct TagMarks {
-        Mask mayBreak; // candidates
-        Mask leave;    // none here
-        Mask mayLeave; // none here
-    };
-    static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
-        return {PairCandidates(p, openers), 0, 0};
+    static Mask TagCandidates(const uint8_t* p, Mask openers) noexcept {
+        return PairCandidates(p, openers);
     }
 
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,

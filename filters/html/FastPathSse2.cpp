@@ -95,14 +95,8 @@ struct Lanes {
     // The tags whose first two bytes of the name (after a "/" or not) are a pair in kPairBits,
     // one lookup per tag: fewer instructions than the byte tests of a block in registers. The
     // kernel tests those for all three questions.
-    static constexpr bool kCandidatesMayLeave = true;
-    struct TagMarks {
-        Mask mayBreak; // candidates
-        Mask leave;    // none here
-        Mask mayLeave; // none here
-    };
-    static TagMarks MarkTags(const uint8_t* p, Mask openers) noexcept {
-        return {PairCandidates(p, openers), 0, 0};
+    static Mask TagCandidates(const uint8_t* p, Mask openers) noexcept {
+        return PairCandidates(p, openers);
     }
 
     // 0xFF in byte i of 16 where bit i of m is set.
