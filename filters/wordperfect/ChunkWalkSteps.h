@@ -135,7 +135,8 @@ inline bool TakeCode(ChunkWalk& walk, const ShownTable& shown) {
 // Shown text a block at a time while a whole block, the head of a code at its end and the bytes
 // it may show fit in the chunk and the buffer. Within the block each stretch of codes that the
 // reader shows is copied to the output a whole block wide, the copy counted only as far as the
-// stretch goes, and the code after it is taken whole, until the walk leaves the block. Returns
+// stretch goes, and the code after it is taken whole, until the walk leaves the block. A block
+// whose last stretch runs to its end is left there, not by taking its last code. Returns
 // when a suppressed stretch opens or the chunk or buffer comes near its end.
 template <typename TextReader>
 inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
@@ -149,19 +150,26 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
     while (walk.depth == 0 && walk.position + kBlock + kGroupHeadLength <= walk.count &&
            walk.outEnd - walk.out >= static_cast<ptrdiff_t>(2 * kBlock + 2)) {
         const uint32_t base = walk.position;
-        // The last code always ends a stretch, so that the mask is never empty where it is
-        // scanned; taking it whole is right whatever it is.
-        const Mask others =
-            TextReader::ReadBlock(walk.window + base, shown, text) | Mask{1} << (kBlock - 1);
+        const Mask others = TextReader::ReadBlock(walk.window + base, shown, text);
         uint32_t offset = 0;
-        do {
-            const uint32_t lead = LowestMark(others >> offset);
+        while (true) {
+            const Mask ahead = others >> offset;
             std::memcpy(walk.out, text + offset, kBlock);
+            if (ahead == 0) {
+                // Shown to the end of the block, where the next block's first code begins.
+                walk.out += kBlock - offset;
+                walk.position = base + kBlock;
+                break;
+            }
+            const uint32_t lead = LowestMark(ahead);
             walk.out += lead;
             walk.position = base + offset + lead;
             TakeShownCodeAt(walk, walk.window + walk.position, shown);
             offset = walk.position - base;
-        } while (offset < kBlock && walk.depth == 0);
+            if (offset >= kBlock || walk.depth != 0) {
+                break;
+            }
+        }
     }
 }
 
