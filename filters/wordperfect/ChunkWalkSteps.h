@@ -44,6 +44,15 @@ template <typename Mask> inline uint32_t LowestMark(Mask mask) {
     }
 }
 
+// A mask (all ones or zero) that the compiler cannot see through, so that choices made with it
+// stay selections by its bits rather than becoming branches.
+inline uint32_t OpaqueMask(uint32_t mask) {
+#if defined(__GNUC__)
+    __asm__("" : "+r"(mask));
+#endif
+    return mask;
+}
+
 // A byte stored whether `wanted` or not, with no branch either way, and counted only when
 // wanted; the caller keeps room for it.
 inline void WriteIf(bool wanted, uint8_t byte, uint8_t*& out) {
@@ -92,9 +101,11 @@ inline void TakeCodeAt(ChunkWalk& walk, const uint8_t* code, const ShownTable& s
 // The code at `code` taken whole while text is shown and the buffer has room for its byte, as
 // the plain walk's steps over it would take it; reads the four bytes from `code` on. Its byte is
 // stored whether it shows or not (the bytes past the written count are scratch) and counted only
-// when it shows; its length and the pending byte are chosen by its kind. (Choosing them by masks
-// instead of letting the compiler branch measured no faster on x86-64 and slower on i686, where
-// the masks take registers the walk needs.)
+// when it shows. Its byte and the pending byte are chosen by a mask of whether it is an extended
+// character, with no branch: extended characters, groups and hyphens come mixed in running text,
+// which defeats the prediction of a branch on them. A variable-length group is told apart by a
+// branch, which keeps its length off the walk's chain from one code to the next: in real
+// documents groups follow groups, and the branch is well predicted.
 inline void TakeShownCodeAt(ChunkWalk& walk, const uint8_t* code, const ShownTable& shown) {
     const uint8_t first = code[0];
     const CodeAction& action = kCodes[first];
@@ -103,17 +114,20 @@ inline void TakeShownCodeAt(ChunkWalk& walk, const uint8_t* code, const ShownTab
         walk.position += action.length;
         return;
     }
-    const bool extended = action.kind == CodeKind::ExtendedCharacter;
-    const bool variable = action.kind == CodeKind::VariableGroup;
-    const uint16_t extendedOutput = ExtendedCharOutput(code[1], code[2]);
-    const uint16_t output = extended ? extendedOutput : shown[first];
+    const uint32_t extended =
+        OpaqueMask(0 - static_cast<uint32_t>(action.kind == CodeKind::ExtendedCharacter));
+    const uint32_t extendedOutput = ExtendedCharOutput(code[1], code[2]);
+    const uint32_t output = (extendedOutput & extended) | (shown[first] & ~extended);
     *walk.out = static_cast<uint8_t>(output);
     walk.out += output <= 0xFF ? 1 : 0;
     // The plain walk remembers a shown character's number and a group's low size byte.
-    const uint8_t pending = variable ? code[2] : walk.pending;
-    walk.pending = extended ? code[1] : pending;
-    const uint16_t groupLength = VariableGroupLength(code[2], code[3]);
-    walk.position += variable ? groupLength : action.length;
+    if (action.kind == CodeKind::VariableGroup) {
+        walk.pending = code[2];
+        walk.position += VariableGroupLength(code[2], code[3]);
+        return;
+    }
+    walk.pending = static_cast<uint8_t>((code[1] & extended) | (walk.pending & ~extended));
+    walk.position += action.length;
 }
 
 // The code at the walk's position taken whole when its head lies within the chunk and, while
