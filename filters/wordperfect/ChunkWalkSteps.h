@@ -159,6 +159,9 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
     // The block's text and a block of zeros after it, so that a copy from any offset within the
     // block reads only bytes set here.
     uint8_t text[2 * kBlock] = {};
+    // The part of a block that every stretch copies: stretches between two codes taken whole
+    // are about 40 bytes long on average, and few run past 64.
+    constexpr uint32_t kFirstCopy = kBlock < 64 ? kBlock : 64;
     // A block's codes write at most one byte each, and the copy of a stretch from the last of
     // them a block more.
     while (walk.depth == 0 && walk.position + kBlock + kGroupHeadLength <= walk.count &&
@@ -168,7 +171,14 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
         uint32_t offset = 0;
         while (true) {
             const Mask ahead = others >> offset;
-            std::memcpy(walk.out, text + offset, kBlock);
+            // Only a stretch that runs past the first part copies the rest of the block.
+            std::memcpy(walk.out, text + offset, kFirstCopy);
+            if constexpr (kFirstCopy < kBlock) {
+                if ((ahead & ((Mask{1} << kFirstCopy) - 1)) == 0) [[unlikely]] {
+                    std::memcpy(walk.out + kFirstCopy, text + offset + kFirstCopy,
+                                kBlock - kFirstCopy);
+                }
+            }
             if (ahead == 0) {
                 // Shown to the end of the block, where the next block's first code begins.
                 walk.out += kBlock - offset;
