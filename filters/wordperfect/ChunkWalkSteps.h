@@ -14,6 +14,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace docsift {
 
@@ -32,13 +33,16 @@ __extension__ using VectorMask = unsigned __int128;
 using VectorMask = uint64_t;
 #endif
 
-// The index of the lowest set bit of a mask that has one.
+// The index of the lowest set bit of a mask that has one. A mask wider than a register is split
+// in halves: a 64-bit count on a 32-bit target would otherwise be a call into the runtime library.
 template <typename Mask> inline uint32_t LowestMark(Mask mask) {
-    if constexpr (sizeof(Mask) > sizeof(uint64_t)) {
-        const auto low = static_cast<uint64_t>(mask);
-        const auto high = static_cast<uint64_t>(mask >> 64);
+    if constexpr (sizeof(Mask) > sizeof(uintptr_t)) {
+        using Half = std::conditional_t<sizeof(Mask) == 2 * sizeof(uint64_t), uint64_t, uint32_t>;
+        constexpr uint32_t kHalfBits = sizeof(Half) * 8;
+        const auto low = static_cast<Half>(mask);
+        const auto high = static_cast<Half>(mask >> kHalfBits);
         return low != 0 ? static_cast<uint32_t>(std::countr_zero(low))
-                        : 64 + static_cast<uint32_t>(std::countr_zero(high));
+                        : kHalfBits + static_cast<uint32_t>(std::countr_zero(high));
     } else {
         return static_cast<uint32_t>(std::countr_zero(mask));
     }
