@@ -3,7 +3,6 @@
 // decides), so the lanes may take in more pairs than these, never fewer.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 namespace tagsift {
@@ -29,7 +28,7 @@ struct PairBits {
     uint8_t bits[4096 / 8];
 };
 
-constexpr uint32_t PairIndex(uint8_t first, uint8_t second) {
+[[gnu::always_inline]] constexpr uint32_t PairIndex(uint8_t first, uint8_t second) {
     return (static_cast<uint32_t>((first | 0x20) & 0x7F) << 5) | ((second | 0x20) & 0x1F);
 }
 
@@ -53,13 +52,23 @@ constexpr PairBits BuildPairBits() {
 }
 inline constexpr PairBits kPairBits = BuildPairBits();
 
+// The lowest set bit of a nonzero mask. The builtin rather than std::countr_zero: GCC leaves a
+// call from a function built for another instruction set (the SSE2 lanes) out of line.
+template <typename Mask> [[gnu::always_inline]] inline int CountTrailingZeros(Mask m) noexcept {
+    if constexpr (sizeof(Mask) == 8) {
+        return __builtin_ctzll(m);
+    } else {
+        return __builtin_ctz(static_cast<uint32_t>(m));
+    }
+}
+
 // The tags opened in a block (a "<" at each bit of `openers`) whose name's first two bytes (after
 // a "/" or not) are a pair in kPairBits: one lookup per tag, no branch but the loop's.
 template <typename Mask>
 [[gnu::always_inline]] inline Mask PairCandidates(const uint8_t* p, Mask openers) noexcept {
     Mask candidates = 0;
     for (Mask o = openers; o != 0; o &= o - 1) {
-        const int t = std::countr_zero(o);
+        const int t = CountTrailingZeros(o);
         const uint8_t* const q = p + t + 1;
         const int slash = q[0] == '/';
         const uint32_t pair = PairIndex(q[slash], q[slash + 1]);
