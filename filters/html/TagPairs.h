@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace tagsift {
 
@@ -21,22 +22,17 @@ inline constexpr PairGroup kPairGroups[8] = {
     {"dlt", "i", 0, -1},  {"bfht", "r", 0, -1},  {"ou", "l", 0, -1}, {"ch", "e", '1', '7'},
     {"bft", "oa", 0, -1}, {"p", "", 0x20, 0x3F}, {"s", "c", 0, -1},  {"!>", "", 0, 0xFF}};
 
-// The pairs as a bit table for the portable and SSE2 lanes, indexed by the low seven bits of the
-// first byte and the low five of the second, both folded: those bits of any pair of a group are
-// set.
+// The pairs as a bit table for the portable and SSE2 lanes: a 32-bit word for each first byte,
+// folded, by its low seven bits, and in it a bit for each second byte by its low five bits. Those
+// bits of any pair of a group are set.
 struct PairBits {
-    uint8_t bits[4096 / 8];
+    uint32_t words[128];
 };
-
-[[gnu::always_inline]] constexpr uint32_t PairIndex(uint8_t first, uint8_t second) {
-    return (static_cast<uint32_t>((first | 0x20) & 0x7F) << 5) | ((second | 0x20) & 0x1F);
-}
 
 constexpr PairBits BuildPairBits() {
     PairBits table{};
     const auto set = [&table](uint8_t first, uint8_t second) {
-        const uint32_t index = PairIndex(first, second);
-        table.bits[index >> 3] = static_cast<uint8_t>(table.bits[index >> 3] | (1u << (index & 7)));
+        table.words[(first | 0x20) & 0x7F] |= uint32_t{1} << (second & 0x1F);
     };
     for (const PairGroup& group : kPairGroups) {
         for (const char* f = group.firsts; *f != 0; ++f) {
@@ -63,16 +59,18 @@ template <typename Mask> [[gnu::always_inline]] inline int CountTrailingZeros(Ma
 }
 
 // The tags opened in a block (a "<" at each bit of `openers`) whose name's first two bytes (after
-// a "/" or not) are a pair in kPairBits: one lookup per tag, no branch but the loop's.
+// a "/" or not) are a pair in kPairBits: one lookup per tag, no branch but the loop's. The four
+// bytes after "<" are loaded at once and shifted past a "/": no load waits for another.
 template <typename Mask>
 [[gnu::always_inline]] inline Mask PairCandidates(const uint8_t* p, Mask openers) noexcept {
     Mask candidates = 0;
     for (Mask o = openers; o != 0; o &= o - 1) {
         const int t = CountTrailingZeros(o);
-        const uint8_t* const q = p + t + 1;
-        const int slash = q[0] == '/';
-        const uint32_t pair = PairIndex(q[slash], q[slash + 1]);
-        candidates |= static_cast<Mask>((kPairBits.bits[pair >> 3] >> (pair & 7)) & 1) << t;
+        uint32_t head;
+        std::memcpy(&head, p + t + 1, sizeof head);
+        const uint32_t pair = head >> (((head & 0xFF) == '/') * 8);
+        const uint32_t seconds = kPairBits.words[(pair | 0x20) & 0x7F];
+        candidates |= static_cast<Mask>((seconds >> ((pair >> 8) & 0x1F)) & 1) << t;
     }
     return candidates;
 }
