@@ -38,14 +38,6 @@ inline int LowestBit(Mask m) noexcept {
     }
 }
 
-inline int HighestBit(Mask m) noexcept {
-    if constexpr (sizeof(Mask) == 8) {
-        return 63 - __builtin_clzll(m);
-    } else {
-        return 31 - __builtin_clz(m);
-    }
-}
-
 // The bits below `n`, 0 to kBlock.
 inline Mask Below(int n) noexcept {
     return n >= kBlock ? ~Mask{0} : (Mask{1} << n) - 1;
@@ -269,7 +261,6 @@ struct BlockEntities {
     Mask tagWrites = 0;
     Mask tagBreaks = 0;
     Mask above = s.lastOut > kSpace ? 1 : 0;
-    const uint8_t* openAt = p; // the "<" of the open tag
     BlockEntities entities;
 
     while (p <= lastBlock && o <= lastOut) {
@@ -325,9 +316,6 @@ struct BlockEntities {
             tagOpen = 0;
             break;
         }
-        if (openAfter != 0 && openers != 0) {
-            openAt = p + HighestBit(openers);
-        }
         above = defined >> (kBlock - 1);
         tagOpen = openAfter;
         tagWrites = writesAfter;
@@ -335,7 +323,17 @@ struct BlockEntities {
         p += kBlock;
     }
     if (tagOpen != 0) {
-        p = openAt; // the reference takes the open tag from its "<"
+        // The reference takes the open tag from its "<". The tag holds no ">", and the ">" before
+        // it ended an earlier tag or was text, so its "<" is the first after the last ">". Found
+        // once here rather than followed block by block: whether a tag stays open past a block is
+        // a guess a branch would often get wrong.
+        const uint8_t* const start = win + pos;
+        while (p > start && p[-1] != '>') {
+            --p;
+        }
+        while (*p != '<') {
+            ++p;
+        }
     }
     if (o > outBefore) {
         s.lastOut = o[-1];
