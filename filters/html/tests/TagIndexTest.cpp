@@ -1,6 +1,7 @@
 // The tag hash and the index built from it when the library loads.
 #include "TagIndex.h"
 #include "HtmlTables.h"
+#include "TagPairs.h"
 #include "TagWords.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,36 @@ TEST(TagWordTable, HoldsEachShortNameInItsOwnSlot) {
         check(name, kTagHeadRule);
     }
     EXPECT_EQ(slots.size(), 40u);
+}
+
+// The pair lookup of the portable and SSE2 lanes may pass more tags to the word test, never fewer:
+// every name the fast path looks for, in either case and before each kind of word end, and the
+// tags that leave it must be candidates.
+TEST(PairCandidates, TakeEveryNameLookedFor) {
+    std::vector<std::string> names;
+    for (const TagName& name : BreakTags) {
+        names.emplace_back(reinterpret_cast<const char*>(name.bytes), name.length);
+    }
+    for (const TagName& name : kHeadRuleTags) {
+        names.emplace_back(reinterpret_cast<const char*>(name.bytes), name.length);
+    }
+    for (const char* leaving : {"SCRIPT", "SCRIPTX", "!--", "!DOCTYPE", ">", "!"}) {
+        names.emplace_back(leaving);
+    }
+    for (const std::string& name : names) {
+        for (const bool lower : {false, true}) {
+            for (const char end : {'>', ' ', '\n', '\0'}) {
+                std::string tag = "<";
+                for (const char c : name) {
+                    tag += lower ? static_cast<char>(std::tolower(c)) : c;
+                }
+                tag += end;
+                tag.resize(tag.size() + 8, 'x');
+                EXPECT_EQ(PairCandidates(reinterpret_cast<const uint8_t*>(tag.data()), 1u), 1u)
+                    << tag;
+            }
+        }
+    }
 }
 
 // A long first word sets the hash's top bit; only its low 12 bits choose the slot.
