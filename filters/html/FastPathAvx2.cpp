@@ -56,6 +56,8 @@ struct LaneConstants {
     uint8_t space[32];
     uint8_t cr[32];
     uint8_t bits[32]; // in each group of eight, bit i in byte i
+    uint8_t slash[32];
+    uint8_t nibble[32]; // 0x0F
 };
 
 constexpr LaneConstants BuildLaneConstants() {
@@ -68,6 +70,8 @@ constexpr LaneConstants BuildLaneConstants() {
         c.space[i] = ' ';
         c.cr[i] = '\r';
         c.bits[i] = static_cast<uint8_t>(1u << (i % 8));
+        c.slash[i] = '/';
+        c.nibble[i] = 0x0F;
     }
     return c;
 }
@@ -137,7 +141,20 @@ struct Lanes {
     static __m256i Load(const uint8_t* p) noexcept {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
-    static __m256i Splat(uint8_t c) noexcept { return _mm256_set1_epi8(static_cast<char>(c)); }
+    // A load whose value GCC keeps in a register. On i686 it otherwise stored the loads of the
+    // tag candidates to the stack and read them back at once.
+    static __m256i LoadToRegister(const uint8_t* p) noexcept {
+#if defined(__i386__)
+        __m256i v;
+        asm("vmovdqu %1, %0" : "=x"(v) : "m"(*reinterpret_cast<const uint8_t(*)[32]>(p)));
+        return v;
+#else
+        return Load(p);
+#endif
+    }
+    static __m256i Splat(uint8_t c) noexcept {
+        return _mm256_set1_epi8(static_cast<char>(c));
+    }
     static Mask Marks(__m256i lanes) noexcept {
         return static_cast<Mask>(static_cast<uint32_t>(_mm256_movemask_epi8(lanes)));
     }
@@ -145,9 +162,16 @@ struct Lanes {
     // A constant register loaded from memory. GCC rebuilds a constant of 32 equal bytes from a
     // general register, in three instructions two of which take the shuffle port, where it is
     // used and registers have run out, as in the block loop; the load hides the value from it.
+    // On i686 the load stays where the value is used (a volatile asm is not moved out of the
+    // loop): with eight vector registers, the constants that GCC kept through the block loop
+    // took the registers of the tag candidates, which it then stored to the stack and read back.
     static __m256i Constant(const uint8_t (&bytes)[32]) noexcept {
         __m256i v;
+#if defined(__i386__)
+        asm volatile("vmovdqu %1, %0" : "=x"(v) : "m"(bytes));
+#else
         asm("vmovdqu %1, %0" : "=x"(v) : "m"(bytes));
+#endif
         return v;
     }
 
@@ -185,6 +209,16 @@ struct Lanes {
         }
     }
 
+    // A constant of the tag candidates: on i686 loaded where it is used (see Constant); with
+    // sixteen vector registers GCC builds it once before the loop.
+    static __m256i CandidateConstant(const uint8_t (&bytes)[32]) noexcept {
+#if defined(__i386__)
+        return Constant(bytes);
+#else
+        return Splat(bytes[0]);
+#endif
+    }
+
     // A nibble table in both halves of a register.
     static __m256i Table(const uint8_t (&table)[16]) noexcept {
         return _mm256_broadcastsi128_si256(
@@ -201,13 +235,13 @@ struct Lanes {
         const __m256i firstHigh = Table(kPairGroupTables.firstHigh);
         const __m256i secondLow = Table(kPairGroupTables.secondLow);
         const __m256i secondHigh = Table(kPairGroupTables.secondHigh);
-        const __m256i nibble = Splat(0x0F);
-        const __m256i fold = Splat(0x20);
+        const __m256i nibble = CandidateConstant(kLaneConstants.nibble);
+        const __m256i fold = CandidateConstant(kLaneConstants.space);
         Mask plain = 0;
         for (int i = 0; i < kBlock; i += 32) {
-            const __m256i first = Load(p + i + 1);
-            const __m256i second = Load(p + i + 2);
-            const __m256i slash = _mm256_cmpeq_epi8(first, Splat('/'));
+            const __m256i first = LoadToRegister(p + i + 1);
+            const __m256i second = LoadToRegister(p + i + 2);
+            const __m256i slash = _mm256_cmpeq_epi8(first, CandidateConstant(kLaneConstants.slash));
             const __m256i letter = _mm256_or_si256(_mm256_blendv_epi8(first, second, slash), fold);
             const __m256i next =
                 _mm256_or_si256(_mm256_blendv_epi8(second, Load(p + i + 3), slash), fold);
