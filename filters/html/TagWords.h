@@ -22,21 +22,16 @@ inline constexpr TagName kTitleEndTag = MakeTagName("/TITLE");
 inline constexpr std::array<TagName, 5> kHeadRuleTags = {kHeadTag, kHeadEndTag, kBodyTag, kTitleTag,
                                                          kTitleEndTag};
 
-// Whether eight loaded bytes begin with SCRIPT in either case: folded (bit 5 set in each byte)
-// the letters compare exactly, and no byte that is not one of them folds to one.
-[[gnu::always_inline]] inline bool SpellsScriptWord(uint64_t head) noexcept {
-    return ((head | 0x202020202020u) & 0xFFFFFFFFFFFFu) == 0x747069726373u; // "script"
-}
-
-// Whether the first six of eight readable bytes spell SCRIPT in either case. One eight-byte load: a
-// narrower copy would be stored and reloaded wider, which stalls.
+// Whether the first six of eight readable bytes spell SCRIPT in either case: folded (bit 5 set
+// in each byte) the letters compare exactly, and no byte that is not one of them folds to one.
+// One eight-byte load: a narrower copy would be stored and reloaded wider, which stalls.
 [[gnu::always_inline]] inline bool SpellsScript(const uint8_t* bytes) noexcept {
     uint64_t head;
     std::memcpy(&head, bytes, sizeof head);
-    return SpellsScriptWord(head);
+    return ((head | 0x202020202020u) & 0xFFFFFFFFFFFFu) == 0x747069726373u; // "script"
 }
 
-// Begins with SCRIPT (the text's bytes have room for eight). The fast path asks SpellsScriptWord of
+// Begins with SCRIPT (the text's bytes have room for eight). The fast path asks SpellsScript of
 // the window bytes after "<" directly: a tag shorter than six bytes has its ">" among them, and ">"
 // spells no letter.
 inline bool IsScriptTag(const ShortString& tagText) noexcept {
