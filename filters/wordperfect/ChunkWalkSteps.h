@@ -150,6 +150,13 @@ inline bool TakeCode(ChunkWalk& walk, const ShownTable& shown) {
     return true;
 }
 
+#if defined(__i386__)
+// Shown blocks of 64 codes on a 32-bit target (ChunkWalkHalves.h). The Latin vector readers are
+// the only ones with such blocks there: the table reader's mask is a register wide.
+template <typename TextReader>
+inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown);
+#endif
+
 // Shown text a block at a time while a whole block, the head of a code at its end and the bytes
 // it may show fit in the chunk and the buffer. Within the block each stretch of codes that the
 // reader shows is copied to the output a whole block wide, the copy counted only as far as the
@@ -160,6 +167,12 @@ template <typename TextReader>
 inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
     using Mask = typename TextReader::Mask;
     constexpr uint32_t kBlock = kBlockOf<Mask>;
+#if defined(__i386__)
+    if constexpr (sizeof(Mask) == 2 * sizeof(uint32_t)) {
+        WalkShownBlocksByHalves<TextReader>(walk, kLatinShown);
+        return;
+    }
+#endif
     // The block's text and a block of zeros after it, so that a copy from any offset within the
     // block reads only bytes set here.
     uint8_t text[2 * kBlock] = {};
@@ -260,3 +273,7 @@ struct TableReader {
 } // namespace
 
 } // namespace docsift
+
+#if defined(__i386__)
+#include "ChunkWalkHalves.h"
+#endif
