@@ -8,10 +8,10 @@ namespace docsift {
 
 namespace {
 
-// As WalkShownBlocks, for a reader whose blocks are 64 codes. Within the low half each stretch
-// copies the rest of the block from its start (it may run on through the high half); within the
-// high half 32 bytes reach the block's end. walk.position holds the offset within the block
-// while the block is walked, so that the code taken whole moves it on as it moves the walk.
+// As WalkShownBlocks, for a reader whose blocks are 64 codes. Each stretch copies 32 bytes, which
+// reach the end of its half; a stretch that runs on from the low half into the high half is
+// copied on from there. walk.position holds the offset within the block while the block is
+// walked, so that the code taken whole moves it on as it moves the walk.
 template <typename TextReader>
 inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown) {
     constexpr uint32_t kBlock = 64;
@@ -28,10 +28,10 @@ inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown) {
         const auto low = static_cast<uint32_t>(others);
         walk.position = 0;
         while (true) {
-            std::memcpy(walk.out, text + walk.position, kBlock);
+            std::memcpy(walk.out, text + walk.position, kHalf);
             const uint32_t ahead = low >> walk.position;
             if (ahead == 0) {
-                // Shown to the end of the half; the copy reaches the block's end.
+                // Shown to the end of the half.
                 walk.out += kHalf - walk.position;
                 walk.position = kHalf;
                 break;
