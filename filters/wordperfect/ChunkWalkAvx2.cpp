@@ -61,6 +61,12 @@ struct LatinAvx2Reader {
         return ~static_cast<uint32_t>(_mm256_movemask_epi8(shown));
     }
 
+    // 32 bytes in one move: copies of a length GCC expands in 16-byte moves.
+    static void CopyHalf(uint8_t* to, const uint8_t* from) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+    }
+
     // Sixteen entries of LowCodeTable from `first`, in both halves of a register.
     static __m256i LowCodeHalf(uint32_t first) {
         const __m128i half =

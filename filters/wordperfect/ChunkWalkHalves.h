@@ -8,6 +8,15 @@ namespace docsift {
 
 namespace {
 
+// The 32 bytes at `from` copied to `to`, by the reader's own copy where it has one.
+template <typename TextReader> inline void CopyHalf(uint8_t* to, const uint8_t* from) {
+    if constexpr (requires { TextReader::CopyHalf(to, from); }) {
+        TextReader::CopyHalf(to, from);
+    } else {
+        std::memcpy(to, from, 32);
+    }
+}
+
 // As WalkShownBlocks, for a reader whose blocks are 64 codes. Each stretch copies 32 bytes, which
 // reach the end of its half; a stretch that runs on from the low half into the high half is
 // copied on from there. walk.position holds the offset within the block while the block is
@@ -28,7 +37,7 @@ inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown) {
         const auto low = static_cast<uint32_t>(others);
         walk.position = 0;
         while (true) {
-            std::memcpy(walk.out, text + walk.position, kHalf);
+            CopyHalf<TextReader>(walk.out, text + walk.position);
             const uint32_t ahead = low >> walk.position;
             if (ahead == 0) {
                 // Shown to the end of the half.
@@ -47,7 +56,7 @@ inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown) {
         if (walk.position < kBlock && walk.depth == 0) {
             const auto high = static_cast<uint32_t>(others >> kHalf);
             while (true) {
-                std::memcpy(walk.out, text + walk.position, kHalf);
+                CopyHalf<TextReader>(walk.out, text + walk.position);
                 const uint32_t ahead = high >> (walk.position - kHalf);
                 if (ahead == 0) {
                     // Shown to the end of the block, where the next block's first code begins.
