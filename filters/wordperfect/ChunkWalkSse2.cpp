@@ -37,7 +37,14 @@ struct LatinSse2Reader {
     // The mask of the sixteen codes at `in` that are not shown as bytes of their own; the
     // shown bytes go to text[0-15].
     static uint32_t ReadSixteen(const uint8_t* in, uint8_t* text) {
+#if defined(__i386__)
+        // A load whose value GCC keeps in a register: with eight vector registers it otherwise
+        // stored the sixteen codes to the stack and read them back for every comparison.
+        __m128i bytes;
+        __asm__("movdqu %1, %0" : "=x"(bytes) : "m"(*reinterpret_cast<const uint8_t(*)[16]>(in)));
+#else
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+#endif
         // Signed comparisons: the bytes 0x80 and above count as negative, below 0x21.
         const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)),
                                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
