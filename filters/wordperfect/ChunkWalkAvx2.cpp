@@ -42,7 +42,13 @@ struct LatinAvx2Reader {
     // The mask of the thirty-two codes at `in` that are not shown as bytes of their own, and the
     // shown bytes.
     static uint32_t Classify(const uint8_t* in, __m256i& shownText) {
+#if defined(__i386__)
+        // A load whose value GCC keeps in a register (see the SSE2 reader).
+        __m256i bytes;
+        __asm__("vmovdqu %1, %0" : "=x"(bytes) : "m"(*reinterpret_cast<const uint8_t(*)[32]>(in)));
+#else
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+#endif
         // Signed comparisons: the bytes 0x80 and above count as negative.
         const __m256i single = _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_setzero_si256()),
                                                 _mm256_cmpgt_epi8(_mm256_set1_epi8(0x7F), bytes));
