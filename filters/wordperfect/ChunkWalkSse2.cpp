@@ -48,7 +48,13 @@ struct LatinSse2Reader {
         // Signed comparisons: the bytes 0x80 and above count as negative, below 0x21.
         const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)),
                                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+#if defined(__i386__)
+        // One comparison and one constant less for eight vector registers: the spaces are the
+        // bytes below 0x82.
+        const __m128i spaces = _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x82)));
+#else
         const __m128i spaces = InRange(bytes, 0x80, 0x81);
+#endif
         const __m128i shownText =
             _mm_or_si128(_mm_and_si128(plain, bytes), _mm_and_si128(spaces, _mm_set1_epi8(0x20)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shownText);
