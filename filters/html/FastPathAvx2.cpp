@@ -142,11 +142,23 @@ struct Lanes {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
     // A load whose value GCC keeps in a register. On i686 it otherwise stored the loads of the
-    // tag candidates to the stack and read them back at once.
+    // block and of the tag candidates to the stack and read them back at once.
     static __m256i LoadToRegister(const uint8_t* p) noexcept {
 #if defined(__i386__)
         __m256i v;
         asm("vmovdqu %1, %0" : "=x"(v) : "m"(*reinterpret_cast<const uint8_t(*)[32]>(p)));
+        return v;
+#else
+        return Load(p);
+#endif
+    }
+    // A load of bytes loaded before. On i686 GCC otherwise kept the block's register from the
+    // byte tests to the packing, through the tag tests, and with eight vector registers stored it
+    // to the stack and read the byte tests' operands from there.
+    static __m256i LoadAgain(const uint8_t* p) noexcept {
+#if defined(__i386__)
+        __m256i v;
+        asm volatile("vmovdqu %1, %0" : "=x"(v) : "m"(*reinterpret_cast<const uint8_t(*)[32]>(p)));
         return v;
 #else
         return Load(p);
@@ -178,7 +190,7 @@ struct Lanes {
     static Masks Classify(const uint8_t* p) noexcept {
         Masks m{0, 0, 0, 0};
         for (int i = 0; i < kBlock; i += 32) {
-            const __m256i b = Load(p + i);
+            const __m256i b = LoadToRegister(p + i);
             m.lt |= Marks(_mm256_cmpeq_epi8(b, Constant(kLaneConstants.less))) << i;
             m.gt |= Marks(_mm256_cmpeq_epi8(b, Constant(kLaneConstants.greater))) << i;
             m.amp |= Marks(_mm256_cmpeq_epi8(b, Constant(kLaneConstants.amp))) << i;
@@ -277,7 +289,7 @@ struct Lanes {
                     Mask breaks) noexcept {
         int n = 0;
         for (int i = 0; i < kBlock; i += 32) {
-            __m256i b = Load(from + i);
+            __m256i b = LoadAgain(from + i);
             b = _mm256_blendv_epi8(b, Constant(kLaneConstants.space),
                                    Expand(static_cast<uint32_t>(spaces >> i)));
             b = _mm256_blendv_epi8(b, Constant(kLaneConstants.cr),
@@ -289,6 +301,24 @@ struct Lanes {
         return n;
     }
 
+    // The low or the high eight bytes of a register to memory. On i686 GCC split a 64-bit store
+    // of the low half into two 32-bit stores through a general register; as a pair of floats it
+    // stays one store, and the high half needs no move to the low one first.
+    static void StoreLowEight(uint8_t* to, __m128i v) noexcept {
+#if defined(__i386__)
+        _mm_storel_pi(reinterpret_cast<__m64*>(to), _mm_castsi128_ps(v));
+#else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), v);
+#endif
+    }
+    static void StoreHighEight(uint8_t* to, __m128i v) noexcept {
+#if defined(__i386__)
+        _mm_storeh_pi(reinterpret_cast<__m64*>(to), _mm_castsi128_ps(v));
+#else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_unpackhi_epi64(v, v));
+#endif
+    }
+
     static int PackSixteen(uint8_t* to, __m128i b, uint32_t bits) noexcept {
         const unsigned low = bits & 0xFF;
         const unsigned high = bits >> 8;
@@ -296,9 +326,9 @@ struct Lanes {
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackLow.entry[low])),
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackHigh.entry[high])));
         const __m128i packed = _mm_shuffle_epi8(b, shuffle);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), packed);
         const int n = _mm_popcnt_u32(low);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), _mm_unpackhi_epi64(packed, packed));
+        StoreLowEight(to, packed);
+        StoreHighEight(to + n, packed);
         return n + _mm_popcnt_u32(high);
     }
 

@@ -221,6 +221,35 @@ struct BlockEntities {
     }
 }
 
+// A block's kept bytes and those of them that become a space or a CR, from its masks, its tags'
+// first bytes (openers), last bytes (closers) and bytes (inTag), the openers that break the line,
+// its text and entities (decoded: their "&", entityAbove: their last bytes when they write above
+// 32). Updates the carries into the next block: whether the last byte written is above 32, and
+// whether the open tag writes and breaks the line.
+struct BlockKeep {
+    Mask keep;
+    Mask spaces;
+    Mask breaks;
+};
+
+[[gnu::always_inline]] inline BlockKeep KeepOfBlock(const typename Lanes::Masks& m, Mask openers,
+                                                    Mask closers, Mask inTag, Mask breakOpen,
+                                                    Mask text, Mask entityAbove, Mask decoded,
+                                                    Mask& above, Mask& tagWrites,
+                                                    Mask& tagBreaks) noexcept {
+    const Mask defined = (text & ~m.blank) | entityAbove; // bytes after which LastOut > 32
+    const Mask aboveBefore = (defined << 1) | above;
+    const Mask keepText = text & (~m.blank | aboveBefore);
+    const Mask tagBytes = inTag & ~closers;
+    const Mask writeOpen = breakOpen | (openers & aboveBefore);
+    const Mask writeClose = AddWithCarry(tagBytes, writeOpen, tagWrites, tagWrites) & closers;
+    const Mask breakClose = AddWithCarry(tagBytes, breakOpen, tagBreaks, tagBreaks) & closers;
+    above = defined >> (kBlock - 1);
+    const Mask keep = keepText | writeClose | decoded;
+    const Mask breaks = breakClose & keep;
+    return {keep, (writeClose & keep) ^ breaks, breaks};
+}
+
 // Spoken text from pos, in blocks while the window holds a block and its read-ahead and the
 // output has room for a block. Returns the position where the reference goes on, in text.
 // A block's text is packed straight into the output: Lanes::Pack stores whole registers, within
@@ -273,53 +302,50 @@ struct BlockEntities {
         const Mask closers = carries & m.gt;
         const Mask inTag = carries | openers;
 
+        const OpenerClasses classes = ClassifyOpeners(p, openers, m.blank | m.gt, inHead);
+        const Mask text = ~inTag;
+        if ((classes.leave | (m.amp & text)) == 0) [[likely]] {
+            // The usual block: all of it taken here, no entity.
+            const BlockKeep k = KeepOfBlock(m, openers, closers, inTag, classes.breaks, text, 0, 0,
+                                            above, tagWrites, tagBreaks);
+            o += Lanes::Pack(o, p, k.keep, k.spaces, k.breaks);
+            tagOpen = openAfter;
+            p += kBlock;
+            continue;
+        }
+
         // The bytes before the first one left to the reference: all but in a block it leaves in.
         Mask cut = ~Mask{0};
-        const OpenerClasses classes = ClassifyOpeners(p, openers, m.blank | m.gt, inHead);
-        if (classes.leave != 0) [[unlikely]] {
+        if (classes.leave != 0) {
             cut = (classes.leave - 1) & ~classes.leave;
         }
-        const Mask breakOpen = classes.breaks;
-
-        // Entities in the text, usually none: found out of line.
-        Mask text = ~inTag & cut;
+        // Entities in the text: found out of line.
+        Mask cutText = text & cut;
         Mask entityAbove = 0;
         Mask decoded = 0;
-        const Mask amps = m.amp & text;
-        if (amps != 0) [[unlikely]] {
+        const Mask amps = m.amp & cutText;
+        if (amps != 0) {
             FindEntities(p, amps, entities);
             entityAbove = entities.above;
             decoded = entities.decoded;
             cut &= Below(entities.cutAt);
-            text &= ~(entities.bytes | decoded) & cut;
+            cutText &= ~(entities.bytes | decoded) & cut;
         }
-
-        const Mask defined = (text & ~m.blank) | entityAbove; // bytes after which LastOut > 32
-        const Mask aboveBefore = (defined << 1) | above;
-        const Mask keepText = text & (~m.blank | aboveBefore);
-        const Mask tagBytes = inTag & ~closers;
-        const Mask writeOpen = breakOpen | (openers & aboveBefore);
-        Mask writesAfter;
-        Mask breaksAfter;
-        const Mask writeClose = AddWithCarry(tagBytes, writeOpen, tagWrites, writesAfter) & closers;
-        const Mask breakClose = AddWithCarry(tagBytes, breakOpen, tagBreaks, breaksAfter) & closers;
-        const Mask keep = (keepText | writeClose | decoded) & cut;
-
-        const Mask breaks = breakClose & keep;
-        const int count = Lanes::Pack(o, p, keep, (writeClose & keep) ^ breaks, breaks);
-        if (decoded != 0) [[unlikely]] {
+        const BlockKeep k = KeepOfBlock(m, openers, closers, inTag, classes.breaks, cutText,
+                                        entityAbove, decoded, above, tagWrites, tagBreaks);
+        const Mask keep = k.keep & cut;
+        const Mask breaks = k.breaks & cut;
+        const int count = Lanes::Pack(o, p, keep, k.spaces & cut, breaks);
+        if (decoded != 0) {
             PlaceEntityValues(o, keep, entities);
         }
         o += count;
-        if (cut != ~Mask{0}) [[unlikely]] {
+        if (cut != ~Mask{0}) {
             p += LowestBit(~cut);
             tagOpen = 0;
             break;
         }
-        above = defined >> (kBlock - 1);
         tagOpen = openAfter;
-        tagWrites = writesAfter;
-        tagBreaks = breaksAfter;
         p += kBlock;
     }
     if (tagOpen != 0) {
