@@ -155,7 +155,7 @@ struct Lanes {
             }
             _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), x);
             n += low->count;
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), _mm_unpackhi_epi64(x, x));
+            _mm_storeh_pi(reinterpret_cast<__m64*>(to + n), _mm_castsi128_ps(x));
             n += high->count;
         }
         return n;

@@ -68,7 +68,7 @@ template <typename Mask>
         const int t = CountTrailingZeros(o);
         uint32_t head;
         std::memcpy(&head, p + t + 1, sizeof head);
-        const uint32_t pair = head >> (((head & 0xFF) == '/') * 8);
+        const uint32_t pair = (head & 0xFF) == '/' ? head >> 8 : head;
         const uint32_t seconds = kPairBits.words[(pair | 0x20) & 0x7F];
         candidates |= static_cast<Mask>((seconds >> ((pair >> 8) & 0x1F)) & 1) << t;
     }
