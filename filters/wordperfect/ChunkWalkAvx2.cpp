@@ -28,7 +28,8 @@ inline __m256i InRange(__m256i bytes, uint8_t low, uint8_t high) {
 // and 0x81. The rarer hyphens and line ends are taken whole: testing for them in every block
 // measured slower than taking them one by one.
 struct LatinAvx2Reader {
-    using Mask = VectorMask;
+    using Mask = uint64_t;
+    static constexpr uint32_t kLongestBlock = 1024;
     static Mask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
         Mask others = 0;
         for (uint32_t i = 0; i < kBlockOf<Mask>; i += 32) {
@@ -37,6 +38,15 @@ struct LatinAvx2Reader {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(text + i), shownText);
         }
         return others;
+    }
+
+    // The 64 bytes of a stretch's copy in two moves of 32 bytes (the compiler's own copy takes
+    // four of 16).
+    static void CopyText(uint8_t* out, const uint8_t* text) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), high);
     }
 
     // The mask of the thirty-two codes at `in` that are not shown as bytes of their own, and the

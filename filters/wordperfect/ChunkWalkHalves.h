@@ -17,8 +17,8 @@ template <typename TextReader> inline void CopyHalf(uint8_t* to, const uint8_t* 
     }
 }
 
-// As WalkShownBlocks, for a reader whose blocks are 64 codes. Each stretch copies 32 bytes, which
-// reach the end of its half; a stretch that runs on from the low half into the high half is
+// As WalkShownWordBlocks, for a reader whose blocks are 64 codes. Each stretch copies 32 bytes,
+// which reach the end of its half; a stretch that runs on from the low half into the high half is
 // copied on from there. walk.position holds the offset within the block while the block is
 // walked, so that the code taken whole moves it on as it moves the walk.
 template <typename TextReader>

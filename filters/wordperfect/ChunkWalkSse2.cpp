@@ -25,7 +25,8 @@ inline __m128i InRange(__m128i bytes, uint8_t low, uint8_t high) {
 // taken whole, as are the rarer hyphens and line ends: testing for them in every block measured
 // slower than taking them one by one.
 struct LatinSse2Reader {
-    using Mask = VectorMask;
+    using Mask = uint64_t;
+    static constexpr uint32_t kLongestBlock = 1024;
     static Mask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
         Mask others = 0;
         for (uint32_t i = 0; i < kBlockOf<Mask>; i += 16) {

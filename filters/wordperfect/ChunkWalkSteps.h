@@ -5,8 +5,10 @@
 // A text reader classifies a block of codes at once, as many as its Mask type has bits:
 // ReadBlock(in, shown, text) writes the byte each code shows to text[i] (anything for a code it
 // does not show) and returns the Mask of the codes that it does not show as a byte of their own
-// (bit i for the code at in[i]). A skip reader gives FirstGroupCode(in): the index of the first
-// code 0xD0 or above in its block of kWidth codes, or kWidth.
+// (bit i for the code at in[i]). A reader with a 64-bit Mask may give kLongestBlock, the most
+// codes it classifies in a row before the walk over them (see WalkShown). A skip reader gives
+// FirstGroupCode(in): the index of the first code 0xD0 or above in its block of kWidth codes,
+// or kWidth.
 #pragma once
 
 #include "ChunkWalk.h"
@@ -22,16 +24,6 @@ namespace {
 
 // The codes in a block whose mask is a `Mask`.
 template <typename Mask> constexpr uint32_t kBlockOf = sizeof(Mask) * 8;
-
-// The mask of the vector readers' blocks: 128 codes where the compiler has a 128-bit integer
-// (64-bit targets), 64 elsewhere, also on a 32-bit processor. The fewer the blocks, the fewer the
-// mispredicted ends of the loop over a block's stretches, which outweighs the shifts of a mask
-// in two registers.
-#if defined(__SIZEOF_INT128__)
-__extension__ using VectorMask = unsigned __int128;
-#else
-using VectorMask = uint64_t;
-#endif
 
 // The index of the lowest set bit of a mask that has one. A mask wider than a register is split
 // in halves: a 64-bit count on a 32-bit target would otherwise be a call into the runtime library.
@@ -157,14 +149,15 @@ template <typename TextReader>
 inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown);
 #endif
 
-// Shown text a block at a time while a whole block, the head of a code at its end and the bytes
+// Shown text a block of codes at a time, the block's marks in one register, for a reader of one
+// machine word's bits (`Mask`): while a whole block, the head of a code at its end and the bytes
 // it may show fit in the chunk and the buffer. Within the block each stretch of codes that the
 // reader shows is copied to the output a whole block wide, the copy counted only as far as the
 // stretch goes, and the code after it is taken whole, until the walk leaves the block. A block
-// whose last stretch runs to its end is left there, not by taking its last code. Returns
-// when a suppressed stretch opens or the chunk or buffer comes near its end.
+// whose last stretch runs to its end is left there, not by taking its last code. Returns when a
+// suppressed stretch opens or the chunk or buffer comes near its end.
 template <typename TextReader>
-inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
+inline void WalkShownWordBlocks(ChunkWalk& walk, const ShownTable& shown) {
     using Mask = typename TextReader::Mask;
     constexpr uint32_t kBlock = kBlockOf<Mask>;
 #if defined(__i386__)
@@ -176,9 +169,6 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
     // The block's text and a block of zeros after it, so that a copy from any offset within the
     // block reads only bytes set here.
     uint8_t text[2 * kBlock] = {};
-    // The part of a block that every stretch copies: stretches between two codes taken whole
-    // are about 40 bytes long on average, and few run past 64.
-    constexpr uint32_t kFirstCopy = kBlock < 64 ? kBlock : 64;
     // A block's codes write at most one byte each, and the copy of a stretch from the last of
     // them a block more.
     while (walk.depth == 0 && walk.position + kBlock + kGroupHeadLength <= walk.count &&
@@ -188,14 +178,7 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
         uint32_t offset = 0;
         while (true) {
             const Mask ahead = others >> offset;
-            // Only a stretch that runs past the first part copies the rest of the block.
-            std::memcpy(walk.out, text + offset, kFirstCopy);
-            if constexpr (kFirstCopy < kBlock) {
-                if ((ahead & ((Mask{1} << kFirstCopy) - 1)) == 0) [[unlikely]] {
-                    std::memcpy(walk.out + kFirstCopy, text + offset + kFirstCopy,
-                                kBlock - kFirstCopy);
-                }
-            }
+            std::memcpy(walk.out, text + offset, kBlock);
             if (ahead == 0) {
                 // Shown to the end of the block, where the next block's first code begins.
                 walk.out += kBlock - offset;
@@ -211,6 +194,116 @@ inline void WalkShownBlocks(ChunkWalk& walk, const ShownTable& shown) {
                 break;
             }
         }
+    }
+}
+
+// The marks of the 64 codes from `offset` on in a run of mask words: bit i for the code at
+// offset + i. Read as eight bytes from the byte that holds the offset's bit, so that only the
+// lowest 57 bits are sure to be marks of the run (the rest are zeros shifted in). x86 targets
+// only: the words are read as little-endian bytes.
+inline uint64_t MarksFrom(const uint64_t* marks, uint32_t offset) {
+    uint64_t word;
+    std::memcpy(&word, reinterpret_cast<const uint8_t*>(marks) + offset / 8, sizeof word);
+    return word >> (offset % 8);
+}
+
+// The 64 bytes of a stretch's copy, in the reader's widest moves where it has its own.
+template <typename TextReader> inline void CopyText(uint8_t* out, const uint8_t* text) {
+    if constexpr (requires { TextReader::CopyText(out, text); }) {
+        TextReader::CopyText(out, text);
+    } else {
+        std::memcpy(out, text, 64);
+    }
+}
+
+// Shown text a long block at a time while a block of at least 64 codes, the head of a code at
+// its end and the bytes it may show fit in the chunk and the buffer. The reader first classifies
+// the whole block, 64 codes at a time with no branch, into the block's text and a run of mask
+// words (a mark for every code that it does not show, and one past the block's end). The walk
+// then copies each stretch of shown codes to the output 64 bytes at a time, counts the copy only
+// as far as the stretch goes, and takes the code after it whole, until it reaches the end mark
+// or leaves the block. The longer the block, the fewer the mispredicted ends of the walk over a
+// block. Returns when a suppressed stretch opens or the chunk or buffer comes near its end.
+template <typename TextReader>
+inline void WalkShownBlocks(ChunkWalk& chunk, const ShownTable& shown) {
+    // A local copy, kept in registers whether or not this is inlined into the walk.
+    ChunkWalk walk = chunk;
+    constexpr uint32_t kMarked = 64; // codes per mask word, and per reading of the reader
+    constexpr uint32_t kLongest = TextReader::kLongestBlock;
+    // Every stretch copies this much: stretches between two codes taken whole are about 30
+    // bytes long on average in the generated documents, and few run past 57.
+    constexpr uint32_t kCopy = 64;
+    // A longer stretch moves on by the marks that one reading of them is sure to hold.
+    constexpr uint32_t kSureMarks = kMarked - 8;
+    // The block's text and a copy's width past it (zeros, so that a copy reads only bytes set
+    // here), and its marks with the end mark's word.
+    uint8_t text[kLongest + kCopy];
+    uint64_t marks[kLongest / kMarked + 1];
+    while (walk.depth == 0 && walk.position + kMarked + kGroupHeadLength <= walk.count) {
+        // A block's codes write at most one byte each, and a copy from the last of them 64 more.
+        const ptrdiff_t room = walk.outEnd - walk.out - static_cast<ptrdiff_t>(kCopy + 2);
+        if (room < static_cast<ptrdiff_t>(kMarked)) {
+            break;
+        }
+        uint32_t length = walk.count - walk.position - kGroupHeadLength;
+        length = length < kLongest ? length : kLongest;
+        length = static_cast<ptrdiff_t>(length) < room ? length : static_cast<uint32_t>(room);
+        length &= ~(kMarked - 1);
+        const uint32_t base = walk.position;
+        const uint8_t* const in = walk.window + base;
+        for (uint32_t i = 0; i < length; i += kMarked) {
+            marks[i / kMarked] = TextReader::ReadBlock(in + i, shown, text + i);
+        }
+        marks[length / kMarked] = 1;
+        std::memset(text + length, 0, kCopy);
+        uint32_t offset = 0;
+        // The marks from the offset on; when zero, those known ran out before the next mark.
+        uint64_t ahead = MarksFrom(marks, 0);
+        while (true) {
+            CopyText<TextReader>(walk.out, text + offset);
+            if (ahead == 0) {
+                ahead = MarksFrom(marks, offset);
+                // A stretch longer than the marks of one reading moves on by them.
+                while (ahead == 0) {
+                    offset += kSureMarks;
+                    walk.out += kSureMarks;
+                    ahead = MarksFrom(marks, offset);
+                    CopyText<TextReader>(walk.out, text + offset);
+                }
+            }
+            const uint32_t lead = LowestMark(ahead);
+            walk.out += lead;
+            offset += lead;
+            if (offset >= length) {
+                // The end mark: shown to the end of the block, where the next block begins.
+                walk.position = base + length;
+                break;
+            }
+            // Read while the code is taken, off the chain from one code to the next: the marks
+            // after a code are these shifted by its length.
+            const uint64_t fromCode = MarksFrom(marks, offset);
+            walk.position = base + offset;
+            TakeShownCodeAt(walk, walk.window + walk.position, shown);
+            const uint32_t taken = walk.position - base - offset;
+            offset += taken;
+            if (offset >= length || walk.depth != 0) {
+                break;
+            }
+            ahead = taken < 64 ? fromCode >> taken : 0;
+        }
+    }
+    chunk = walk;
+}
+
+// Shown text by the walk that the reader is made for: the long blocks on 64-bit targets, or one
+// mask's codes. On a 32-bit target the marks of the long blocks are read and shifted in two
+// registers on every stop, which costs more than the mispredicted ends of short blocks save (the
+// real documents ran about 4% slower).
+template <typename TextReader> inline void WalkShown(ChunkWalk& walk, const ShownTable& shown) {
+    if constexpr (requires { TextReader::kLongestBlock; } && sizeof(uintptr_t) == 8) {
+        WalkShownBlocks<TextReader>(walk, shown);
+    } else {
+        WalkShownWordBlocks<TextReader>(walk, shown);
     }
 }
 
@@ -241,9 +334,9 @@ void WalkChunkWith(ChunkWalk& chunk) {
     while (walk.position < walk.count && walk.out < walk.outEnd) {
         if (walk.depth == 0) {
             if (walk.cyrillic) {
-                WalkShownBlocks<CyrillicReader>(walk, shown);
+                WalkShown<CyrillicReader>(walk, shown);
             } else {
-                WalkShownBlocks<LatinReader>(walk, shown);
+                WalkShown<LatinReader>(walk, shown);
             }
         } else {
             SkipSuppressed<SkipReader>(walk);
