@@ -243,6 +243,16 @@ struct Lanes {
     // and a pair is a candidate when its two bytes share one. The kernel tests each candidate
     // for all three.
     static Mask TagCandidates(const uint8_t* p, Mask openers) noexcept {
+        return openers & TagPairs(p);
+    }
+
+    // The bytes of a block after which the first two bytes of a name are a pair of kPairGroups,
+    // whether a "<" is there or not. The kernel reads them one block ahead on x86-64; on i686 the
+    // mask held through the block would take one of its few registers.
+#if defined(__x86_64__)
+    static constexpr bool kPairsAhead = true;
+#endif
+    static Mask TagPairs(const uint8_t* p) noexcept {
         const __m256i firstLow = Table(kPairGroupTables.firstLow);
         const __m256i firstHigh = Table(kPairGroupTables.firstHigh);
         const __m256i secondLow = Table(kPairGroupTables.secondLow);
@@ -269,7 +279,7 @@ struct Lanes {
                                              _mm256_setzero_si256()))
                      << i;
         }
-        return openers & ~plain;
+        return ~plain;
     }
 
     // 0xFF in byte i of 32 where bit i of m is set: each byte gets the mask byte that holds its

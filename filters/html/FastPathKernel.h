@@ -134,6 +134,40 @@ int32_t CollectTag(ShortString& tag, const uint8_t* win, int32_t pos, int32_t en
     return stop;
 }
 
+// The tag candidates of the blocks of a run. Lanes that give a block's pairs apart from its "<"
+// (TagPairs) have them read one block ahead: the branch on whether a block has candidates then
+// finds its answer waiting rather than behind the pair tests, and when its guess fails, which it
+// does on many blocks, it is undone the sooner.
+template <typename L> constexpr bool kReadsPairsAhead = requires {
+    L::kPairsAhead;
+};
+
+template <typename L, bool kAhead = kReadsPairsAhead<L>> struct BlockCandidates {
+    Mask ahead = 0;
+    BlockCandidates(const uint8_t* p, const uint8_t* lastBlock) noexcept {
+        if (p <= lastBlock) {
+            ahead = L::TagPairs(p);
+        }
+    }
+    // The pairs of the block at p; reads those of the next block when the window holds it.
+    Mask Pairs(const uint8_t* p, const uint8_t* lastBlock) noexcept {
+        const Mask here = ahead;
+        if (p + kBlock <= lastBlock) [[likely]] {
+            ahead = L::TagPairs(p + kBlock);
+        }
+        return here;
+    }
+    static Mask Of(const uint8_t*, Mask openers, Mask pairs) noexcept { return openers & pairs; }
+};
+
+template <typename L> struct BlockCandidates<L, false> {
+    BlockCandidates(const uint8_t*, const uint8_t*) noexcept {}
+    static Mask Pairs(const uint8_t*, const uint8_t*) noexcept { return 0; }
+    static Mask Of(const uint8_t* p, Mask openers, Mask) noexcept {
+        return L::TagCandidates(p, openers);
+    }
+};
+
 // What the tags opened in a block (a "<" at each bit of `openers`) do: which of them break the
 // line, and which leave the fast path ("<!", "<>", a script tag, in the head a head rule's tag).
 // `wordEnds` marks the block's bytes that end a tag's first word (32 or less, ">").
@@ -142,12 +176,13 @@ struct OpenerClasses {
     Mask leave;
 };
 
-[[gnu::always_inline]] inline OpenerClasses ClassifyOpeners(const uint8_t* p, Mask openers,
-                                                            Mask wordEnds, bool inHead) noexcept {
+[[gnu::always_inline]] inline OpenerClasses
+ClassifyOpeners(const uint8_t* p, Mask openers, Mask wordEnds, bool inHead, Mask pairs) noexcept {
     // What follows each "<" decides whether it stays here and whether it breaks the line. The
     // lanes narrow down which tags need the tests (TagPairs.h) to candidates; every tag that
-    // breaks the line, takes a head rule or leaves is one.
-    const Mask candidates = Lanes::TagCandidates(p, openers);
+    // breaks the line, takes a head rule or leaves is one. `pairs`: the block's pairs when read
+    // ahead (BlockCandidates).
+    const Mask candidates = BlockCandidates<Lanes>::Of(p, openers, pairs);
     // One pass over each candidate: the first word is looked up once for both the line break
     // and the head rules, and the bits are shifted in rather than chosen: whether a tag breaks
     // the line is a guess a branch would get wrong half of the time. The same pass tests for
@@ -292,8 +327,10 @@ struct BlockKeep {
     Mask above = s.lastOut > kSpace ? 1 : 0;
     BlockEntities entities;
 
+    BlockCandidates<Lanes> candidatesOf(p, lastBlock);
     while (p <= lastBlock && o <= lastOut) {
         const typename Lanes::Masks m = Lanes::Classify(p);
+        const Mask pairs = candidatesOf.Pairs(p, lastBlock);
 
         const Mask notGreater = ~m.gt;
         Mask openAfter;
@@ -302,7 +339,7 @@ struct BlockKeep {
         const Mask closers = carries & m.gt;
         const Mask inTag = carries | openers;
 
-        const OpenerClasses classes = ClassifyOpeners(p, openers, m.blank | m.gt, inHead);
+        const OpenerClasses classes = ClassifyOpeners(p, openers, m.blank | m.gt, inHead, pairs);
         const Mask text = ~inTag;
         if ((classes.leave | (m.amp & text)) == 0) [[likely]] {
             // The usual block: all of it taken here, no entity.
