@@ -70,13 +70,24 @@ inline bool EndsEntityName(uint8_t c) noexcept {
 
 // WordKeep of `head`, the eight bytes after the "<" at bit t, read off the block's mask of bytes
 // that end a word (32 or less, ">") while the end or eight bytes of the word lie in the block.
+// On x86-64 the mask is shifted into place, a word's length of eight (4 * 8 twice) shifting all
+// ones out: a load from kWordKeep less on each candidate's way to its answer. The 32-bit build
+// keeps the load, which costs it fewer instructions than shifts of 64 bits.
 [[gnu::always_inline]] inline uint64_t NameKeep(Mask wordEnds, int t, uint64_t head) noexcept {
     const Mask rest = (wordEnds >> t) >> 1;
+#if defined(__x86_64__)
+    if (rest != 0 || t + 9 <= kBlock) [[likely]] {
+        const int shift = 4 * LowestBit(rest | 0x100); // the word's length, at most 8
+        return ~((~uint64_t{0} << shift) << shift);
+    }
+    return WordKeep(head);
+#else
     if (rest != 0) {
         const int at = LowestBit(rest);
         return kWordKeep.mask[at < 8 ? at : 8];
     }
     return t + 9 <= kBlock ? ~uint64_t{0} : WordKeep(head);
+#endif
 }
 
 // The first byte in [pos, end) of those that `test` marks in a block, or end.
