@@ -17,10 +17,38 @@ template <typename TextReader> inline void CopyHalf(uint8_t* to, const uint8_t* 
     }
 }
 
-// As WalkShownWordBlocks, for a reader whose blocks are 64 codes. Each stretch copies 32 bytes,
-// which reach the end of its half; a stretch that runs on from the low half into the high half is
-// copied on from there. walk.position holds the offset within the block while the block is
-// walked, so that the code taken whole moves it on as it moves the walk.
+// The stretches of one half of a 64-code block, from walk.position (an offset within the block)
+// to the half's end at `halfStart` + 32, with `marks` the half's 32 bits of the block's mask. Each
+// stretch copies 32 bytes, which reach the end of the half. Returns at the half's end, when a
+// code taken whole moves past it, or when a suppressed stretch opens.
+template <typename TextReader>
+[[gnu::always_inline]] inline void WalkHalf(ChunkWalk& walk, const uint8_t* block,
+                                            const uint8_t* text, uint32_t marks, uint32_t halfStart,
+                                            const ShownTable& shown) {
+    const uint32_t halfEnd = halfStart + 32;
+    while (true) {
+        CopyHalf<TextReader>(walk.out, text + walk.position);
+        const uint32_t ahead = marks >> (walk.position - halfStart);
+        if (ahead == 0) {
+            // Shown to the end of the half; the high half's end is the next block's first code.
+            walk.out += halfEnd - walk.position;
+            walk.position = halfEnd;
+            return;
+        }
+        const uint32_t lead = static_cast<uint32_t>(std::countr_zero(ahead));
+        walk.out += lead;
+        walk.position += lead;
+        TakeShownCodeAt(walk, block + walk.position, shown);
+        if (walk.position >= halfEnd || walk.depth != 0) {
+            return;
+        }
+    }
+}
+
+// As WalkShownWordBlocks, for a reader whose blocks are 64 codes: the low half of each block is
+// walked and then the high half, so that a stretch that runs on from the low half into the high
+// half is copied on from there. walk.position holds the offset within the block while the block
+// is walked, so that the code taken whole moves it on as it moves the walk.
 template <typename TextReader>
 inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown) {
     constexpr uint32_t kBlock = 64;
@@ -34,44 +62,11 @@ inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown) {
         const uint32_t base = walk.position;
         const uint8_t* const block = walk.window + base;
         const uint64_t others = TextReader::ReadBlock(block, shown, text);
-        const auto low = static_cast<uint32_t>(others);
         walk.position = 0;
-        while (true) {
-            CopyHalf<TextReader>(walk.out, text + walk.position);
-            const uint32_t ahead = low >> walk.position;
-            if (ahead == 0) {
-                // Shown to the end of the half.
-                walk.out += kHalf - walk.position;
-                walk.position = kHalf;
-                break;
-            }
-            const uint32_t lead = static_cast<uint32_t>(std::countr_zero(ahead));
-            walk.out += lead;
-            walk.position += lead;
-            TakeShownCodeAt(walk, block + walk.position, shown);
-            if (walk.position >= kHalf || walk.depth != 0) {
-                break;
-            }
-        }
+        WalkHalf<TextReader>(walk, block, text, static_cast<uint32_t>(others), 0, shown);
         if (walk.position < kBlock && walk.depth == 0) {
-            const auto high = static_cast<uint32_t>(others >> kHalf);
-            while (true) {
-                CopyHalf<TextReader>(walk.out, text + walk.position);
-                const uint32_t ahead = high >> (walk.position - kHalf);
-                if (ahead == 0) {
-                    // Shown to the end of the block, where the next block's first code begins.
-                    walk.out += kBlock - walk.position;
-                    walk.position = kBlock;
-                    break;
-                }
-                const uint32_t lead = static_cast<uint32_t>(std::countr_zero(ahead));
-                walk.out += lead;
-                walk.position += lead;
-                TakeShownCodeAt(walk, block + walk.position, shown);
-                if (walk.position >= kBlock || walk.depth != 0) {
-                    break;
-                }
-            }
+            WalkHalf<TextReader>(walk, block, text, static_cast<uint32_t>(others >> kHalf), kHalf,
+                                 shown);
         }
         walk.position += base;
     }
