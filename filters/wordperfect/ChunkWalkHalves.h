@@ -17,14 +17,78 @@ template <typename TextReader> inline void CopyHalf(uint8_t* to, const uint8_t* 
     }
 }
 
+// The byte a code shows while text is shown, for the Latin table: one table for extended
+// characters and codes alike, row kShownRow for the codes and the extended characters' rows
+// before it, so that one load picks either without a branch.
+using HalvesOutputs =
+    std::array<std::array<uint16_t, 256>, std::tuple_size_v<ExtendedCharRows> + 1>;
+constexpr uint32_t kShownRow = std::tuple_size_v<ExtendedCharRows>;
+
+constexpr HalvesOutputs BuildHalvesOutputs() {
+    HalvesOutputs rows{};
+    for (uint32_t row = 0; row < kShownRow; ++row) {
+        rows[row] = kExtendedChars[row];
+    }
+    rows[kShownRow] = kLatinShown;
+    return rows;
+}
+
+inline constexpr HalvesOutputs kHalvesOutputs = BuildHalvesOutputs();
+
+// The codes whose kind the walk below tells from the code byte, as kCodes describes them.
+constexpr uint32_t kExtendedCharCode = 0xF0;
+constexpr uint32_t kSuppressionCode = 0xF1;
+constexpr uint32_t kFirstVariableGroup = 0xD0;
+constexpr uint32_t kVariableGroups = 0x20;
+
+constexpr bool KindsByCodeHold() {
+    for (uint32_t code = 0; code < 256; ++code) {
+        const CodeKind kind = kCodes[code].kind;
+        if ((kind == CodeKind::ExtendedCharacter) != (code == kExtendedCharCode) ||
+            (kind == CodeKind::Suppression) != (code == kSuppressionCode) ||
+            (kind == CodeKind::VariableGroup) != (code - kFirstVariableGroup < kVariableGroups)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(KindsByCodeHold());
+
+// As TakeShownCodeAt with the Latin table, in fewer registers for a 32-bit target: the kinds are
+// told from the code byte itself rather than from kCodes, whose entry is read only for the length,
+// and an extended character's byte and a code's byte come from one load of kHalvesOutputs.
+inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code) {
+    const uint32_t first = code[0];
+    if (first == kSuppressionCode) [[unlikely]] {
+        walk.depth = DepthAfterSuppression(walk.depth, code[1]);
+        walk.position += kCodes[kSuppressionCode].length;
+        return;
+    }
+    const uint32_t number = code[1];
+    const uint32_t extended = OpaqueMask(0 - static_cast<uint32_t>(first == kExtendedCharCode));
+    const uint32_t extendedIndex = kExtendedCharRow[code[2]] * 256 + number;
+    const uint32_t shownIndex = kShownRow * 256 + first;
+    const uint32_t index = ((extendedIndex ^ shownIndex) & extended) ^ shownIndex;
+    const uint32_t output = kHalvesOutputs[index / 256][index % 256];
+    *walk.out = static_cast<uint8_t>(output);
+    walk.out += output <= 0xFF ? 1 : 0;
+    if (first - kFirstVariableGroup < kVariableGroups) {
+        walk.pending = code[2];
+        walk.position += VariableGroupLength(code[2], code[3]);
+        return;
+    }
+    walk.pending = static_cast<uint8_t>(((number ^ walk.pending) & extended) ^ walk.pending);
+    walk.position += kCodes[first].length;
+}
+
 // The stretches of one half of a 64-code block, from walk.position (an offset within the block)
 // to the half's end at `halfStart` + 32, with `marks` the half's 32 bits of the block's mask. Each
 // stretch copies 32 bytes, which reach the end of the half. Returns at the half's end, when a
 // code taken whole moves past it, or when a suppressed stretch opens.
 template <typename TextReader>
 [[gnu::always_inline]] inline void WalkHalf(ChunkWalk& walk, const uint8_t* block,
-                                            const uint8_t* text, uint32_t marks, uint32_t halfStart,
-                                            const ShownTable& shown) {
+                                            const uint8_t* text, uint32_t marks,
+                                            uint32_t halfStart) {
     const uint32_t halfEnd = halfStart + 32;
     while (true) {
         CopyHalf<TextReader>(walk.out, text + walk.position);
@@ -38,7 +102,7 @@ template <typename TextReader>
         const uint32_t lead = static_cast<uint32_t>(std::countr_zero(ahead));
         walk.out += lead;
         walk.position += lead;
-        TakeShownCodeAt(walk, block + walk.position, shown);
+        TakeLatinCodeAt(walk, block + walk.position);
         if (walk.position >= halfEnd || walk.depth != 0) {
             return;
         }
@@ -63,10 +127,9 @@ inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown) {
         const uint8_t* const block = walk.window + base;
         const uint64_t others = TextReader::ReadBlock(block, shown, text);
         walk.position = 0;
-        WalkHalf<TextReader>(walk, block, text, static_cast<uint32_t>(others), 0, shown);
+        WalkHalf<TextReader>(walk, block, text, static_cast<uint32_t>(others), 0);
         if (walk.position < kBlock && walk.depth == 0) {
-            WalkHalf<TextReader>(walk, block, text, static_cast<uint32_t>(others >> kHalf), kHalf,
-                                 shown);
+            WalkHalf<TextReader>(walk, block, text, static_cast<uint32_t>(others >> kHalf), kHalf);
         }
         walk.position += base;
     }
