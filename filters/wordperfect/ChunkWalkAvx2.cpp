@@ -70,7 +70,13 @@ struct LatinAvx2Reader {
                                                     _mm256_slli_epi16(index, 3));
         const __m256i characters =
             _mm256_blendv_epi8(bytes, accented, _mm256_cmpgt_epi8(_mm256_set1_epi8(0x21), bytes));
+#if defined(__i386__)
+        // One comparison and one constant less for eight vector registers: the spaces are the
+        // bytes below 0x82 as signed bytes.
+        const __m256i spaces = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x82)), bytes);
+#else
         const __m256i spaces = InRange(bytes, 0x80, 0x81);
+#endif
         shownText = _mm256_or_si256(_mm256_and_si256(single, characters),
                                     _mm256_and_si256(spaces, _mm256_set1_epi8(0x20)));
         const __m256i shown = _mm256_or_si256(single, spaces);
