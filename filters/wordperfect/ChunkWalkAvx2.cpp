@@ -23,6 +23,16 @@ inline __m256i InRange(__m256i bytes, uint8_t low, uint8_t high) {
         _mm256_setzero_si256());
 }
 
+constexpr bool AccentedAboveCodes() {
+    for (const uint8_t letter : LowCodeTable) {
+        if (letter <= LowCodeTable.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(AccentedAboveCodes(), "the i686 reader picks a letter as the larger byte");
+
 // Latin text thirty-two codes at a time: the single-byte characters 0x01-0x7E (the accented
 // letters 0x01-0x20 through LowCodeTable, the rest standing for themselves) and the spaces 0x80
 // and 0x81. The rarer hyphens and line ends are taken whole: testing for them in every block
@@ -59,6 +69,22 @@ struct LatinAvx2Reader {
 #else
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
 #endif
+#if defined(__i386__)
+        // Fewer operations and constants for eight vector registers. The codes 0x01-0x20 are
+        // made indices 0x60-0x7F by a saturating addition and every code above them an index
+        // with bit 7 set, which the shuffles make zero; the accented letters are all above 0x20,
+        // so the larger of code and letter is the letter for them and the code for the others.
+        const __m256i single =
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x7F)),
+                                _mm256_cmpgt_epi8(bytes, _mm256_setzero_si256()));
+        const __m256i index = _mm256_adds_epu8(bytes, _mm256_set1_epi8(0x5F));
+        const __m256i accented = _mm256_blendv_epi8(_mm256_shuffle_epi8(LowCodeHalf(0), index),
+                                                    _mm256_shuffle_epi8(LowCodeHalf(16), index),
+                                                    _mm256_slli_epi16(index, 3));
+        const __m256i characters = _mm256_max_epu8(bytes, accented);
+        // The spaces are the bytes below 0x82 as signed bytes.
+        const __m256i spaces = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x82)), bytes);
+#else
         // Signed comparisons: the bytes 0x80 and above count as negative.
         const __m256i single = _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_setzero_si256()),
                                                 _mm256_cmpgt_epi8(_mm256_set1_epi8(0x7F), bytes));
@@ -70,11 +96,6 @@ struct LatinAvx2Reader {
                                                     _mm256_slli_epi16(index, 3));
         const __m256i characters =
             _mm256_blendv_epi8(bytes, accented, _mm256_cmpgt_epi8(_mm256_set1_epi8(0x21), bytes));
-#if defined(__i386__)
-        // One comparison and one constant less for eight vector registers: the spaces are the
-        // bytes below 0x82 as signed bytes.
-        const __m256i spaces = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x82)), bytes);
-#else
         const __m256i spaces = InRange(bytes, 0x80, 0x81);
 #endif
         shownText = _mm256_or_si256(_mm256_and_si256(single, characters),
