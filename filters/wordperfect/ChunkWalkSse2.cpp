@@ -28,6 +28,14 @@ struct LatinSse2Reader {
     using Mask = uint64_t;
     static constexpr uint32_t kLongestBlock = 1024;
     static Mask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
+#if defined(__i386__)
+        // Each 32-bit half of the mask from its own two readings: GCC joined the four sixteen-bit
+        // masks with double-register shifts and ors of zero otherwise.
+        const uint32_t low = ReadSixteen(in, text) | ReadSixteen(in + 16, text + 16) << 16;
+        const uint32_t high = ReadSixteen(in + 32, text + 32) | ReadSixteen(in + 48, text + 48)
+                                                                    << 16;
+        return static_cast<Mask>(high) << 32 | low;
+#endif
         Mask others = 0;
         for (uint32_t i = 0; i < kBlockOf<Mask>; i += 16) {
             others |= static_cast<Mask>(ReadSixteen(in + i, text + i)) << i;
@@ -46,14 +54,18 @@ struct LatinSse2Reader {
 #else
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
 #endif
-        // Signed comparisons: the bytes 0x80 and above count as negative, below 0x21.
-        const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)),
-                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
 #if defined(__i386__)
+        // Signed comparisons: the bytes 0x80 and above count as negative, below 0x21, and above
+        // 0x20 only 0x7F is not plain (GCC made a comparison below 0x7F two and a zero).
+        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)),
+                                               _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)));
         // One comparison and one constant less for eight vector registers: the spaces are the
         // bytes below 0x82.
         const __m128i spaces = _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x82)));
 #else
+        // Signed comparisons: the bytes 0x80 and above count as negative, below 0x21.
+        const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
         const __m128i spaces = InRange(bytes, 0x80, 0x81);
 #endif
         const __m128i shownText =
