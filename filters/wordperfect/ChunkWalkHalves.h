@@ -54,6 +54,19 @@ constexpr bool KindsByCodeHold() {
 }
 static_assert(KindsByCodeHold());
 
+// `value` made `chosen` when `first` is an extended character's code, by a conditional move: GCC
+// made a mask of the comparison and selections by it, with the mask and the operands spilled.
+inline void MoveIfExtended(uint32_t first, uint32_t chosen, uint32_t& value) {
+#if defined(__GNUC__)
+    __asm__("cmpl %[code], %[first]\n\tcmove %[chosen], %[value]"
+            : [value] "+r"(value)
+            : [first] "r"(first), [code] "i"(kExtendedCharCode), [chosen] "rm"(chosen)
+            : "cc");
+#else
+    value = first == kExtendedCharCode ? chosen : value;
+#endif
+}
+
 // As TakeShownCodeAt with the Latin table, in fewer registers for a 32-bit target: the kinds are
 // told from the code byte itself rather than from kCodes, whose entry is read only for the length,
 // and an extended character's byte and a code's byte come from one load of kHalvesOutputs.
@@ -65,10 +78,8 @@ inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code) {
         return;
     }
     const uint32_t number = code[1];
-    const uint32_t extended = OpaqueMask(0 - static_cast<uint32_t>(first == kExtendedCharCode));
-    const uint32_t extendedIndex = kExtendedCharRow[code[2]] * 256 + number;
-    const uint32_t shownIndex = kShownRow * 256 + first;
-    const uint32_t index = ((extendedIndex ^ shownIndex) & extended) ^ shownIndex;
+    uint32_t index = kShownRow * 256 + first;
+    MoveIfExtended(first, kExtendedCharRow[code[2]] * 256 + number, index);
     const uint32_t output = kHalvesOutputs[index / 256][index % 256];
     *walk.out = static_cast<uint8_t>(output);
     walk.out += output <= 0xFF ? 1 : 0;
@@ -77,7 +88,9 @@ inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code) {
         walk.position += VariableGroupLength(code[2], code[3]);
         return;
     }
-    walk.pending = static_cast<uint8_t>(((number ^ walk.pending) & extended) ^ walk.pending);
+    uint32_t pending = walk.pending;
+    MoveIfExtended(first, number, pending);
+    walk.pending = static_cast<uint8_t>(pending);
     walk.position += kCodes[first].length;
 }
 
