@@ -105,7 +105,9 @@ template <typename TextReader>
     const uint32_t halfEnd = halfStart + 32;
     while (true) {
         CopyHalf<TextReader>(walk.out, text + walk.position);
-        const uint32_t ahead = marks >> (walk.position - halfStart);
+        // The offset within the half is the offset's low five bits: the count that a shift of
+        // a 32-bit register takes, so that the high half needs no subtraction for it.
+        const uint32_t ahead = marks >> (walk.position % 32);
         if (ahead == 0) {
             // Shown to the end of the half; the high half's end is the next block's first code.
             walk.out += halfEnd - walk.position;
