@@ -18,19 +18,23 @@ template <typename TextReader> inline void CopyHalf(uint8_t* to, const uint8_t* 
 }
 
 // The byte a code shows while text is shown, for the Latin table: one table for extended
-// characters and codes alike, row kShownRow for the codes and the extended characters' rows
-// before it, so that one load picks either without a branch.
-using HalvesOutputs =
-    std::array<std::array<uint16_t, 256>, std::tuple_size_v<ExtendedCharRows> + 1>;
+// characters and codes alike, kShownRow for the codes and the extended characters' rows before
+// it, so that one load picks either without a branch. Stored by number and then row (eight, the
+// last unused), so that an entry's index is one address computation from the two.
 constexpr uint32_t kShownRow = std::tuple_size_v<ExtendedCharRows>;
+constexpr uint32_t kHalvesRows = 8;
+static_assert(kShownRow < kHalvesRows);
+using HalvesOutputs = std::array<uint16_t, 256 * kHalvesRows>;
 
 constexpr HalvesOutputs BuildHalvesOutputs() {
-    HalvesOutputs rows{};
-    for (uint32_t row = 0; row < kShownRow; ++row) {
-        rows[row] = kExtendedChars[row];
+    HalvesOutputs entries{};
+    for (uint32_t number = 0; number < 256; ++number) {
+        for (uint32_t row = 0; row < kShownRow; ++row) {
+            entries[number * kHalvesRows + row] = kExtendedChars[row][number];
+        }
+        entries[number * kHalvesRows + kShownRow] = kLatinShown[number];
     }
-    rows[kShownRow] = kLatinShown;
-    return rows;
+    return entries;
 }
 
 inline constexpr HalvesOutputs kHalvesOutputs = BuildHalvesOutputs();
@@ -78,9 +82,9 @@ inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code) {
         return;
     }
     const uint32_t number = code[1];
-    uint32_t index = kShownRow * 256 + first;
-    MoveIfExtended(first, kExtendedCharRow[code[2]] * 256 + number, index);
-    const uint32_t output = kHalvesOutputs[index / 256][index % 256];
+    uint32_t index = first * kHalvesRows + kShownRow;
+    MoveIfExtended(first, number * kHalvesRows + kExtendedCharRow[code[2]], index);
+    const uint32_t output = kHalvesOutputs[index];
     *walk.out = static_cast<uint8_t>(output);
     walk.out += output <= 0xFF ? 1 : 0;
     if (first - kFirstVariableGroup < kVariableGroups) {
