@@ -44,13 +44,23 @@ inline Mask Below(int n) noexcept {
 }
 
 // a + b + carryIn (0 or 1); carryOut gets the carry out of the top bit. On x86 one add with
-// carry, the carry in put into the flag and the carry out read off it.
+// carry, the carry in put into the flag and the carry out read off it. On x86-64 written out:
+// from the builtin GCC stored each sum to the stack through a pointer it kept there, and widened
+// each carry with a byte load and a zero extension. A carry of 0 or 1 in a register keeps its
+// upper bits zero when only its low byte is set.
 inline Mask AddWithCarry(Mask a, Mask b, Mask carryIn, Mask& carryOut) noexcept {
 #if defined(__x86_64__)
     static_assert(sizeof(Mask) == 8);
-    unsigned long long total;
-    carryOut = __builtin_ia32_addcarryx_u64(static_cast<unsigned char>(carryIn), a, b, &total);
-    return static_cast<Mask>(total);
+    Mask total = a;
+    Mask carry = carryIn;
+    asm("addb $0xff, %b[carry]\n\t"
+        "adcq %[b], %[total]\n\t"
+        "setc %b[carry]"
+        : [total] "+r"(total), [carry] "+r"(carry)
+        : [b] "r"(b)
+        : "cc");
+    carryOut = carry;
+    return total;
 #elif defined(__i386__)
     static_assert(sizeof(Mask) == 4);
     unsigned int total;
