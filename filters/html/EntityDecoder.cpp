@@ -2,8 +2,6 @@
 
 #include "HtmlTables.h"
 
-#include <cstring>
-
 namespace tagsift {
 
 namespace {
@@ -61,22 +59,38 @@ std::optional<uint32_t> ParseDecimal(const uint8_t* text, uint8_t length) noexce
     return static_cast<uint32_t>(negative ? -magnitude : magnitude);
 }
 
+// The rows are tested on their length and first byte before the rest is compared, in a loop
+// here: most names are a few bytes long, and a call to memcmp for each row of the same length
+// cost more than the comparison.
 const EntityRow* FindEntity(const uint8_t* name, uint8_t length) noexcept {
     for (const EntityRow& row : EntityTable) {
-        if (row.length == length && std::memcmp(row.name, name, length) == 0) {
+        if (row.length != length || row.name[0] != name[0]) {
+            continue;
+        }
+        uint8_t i = 1;
+        while (i < length && row.name[i] == name[i]) {
+            ++i;
+        }
+        if (i == length) {
             return &row;
         }
     }
     return nullptr;
 }
 
-} // namespace
-
-std::optional<uint32_t> ParseEntityNumber(const uint8_t* text, uint8_t length) noexcept {
+// Inlined into EntityValue, whose most frequent names are short numbers.
+[[gnu::always_inline]] inline std::optional<uint32_t> ParseNumber(const uint8_t* text,
+                                                                  uint8_t length) noexcept {
     if (length > 0 && text[0] == '$') {
         return ParseHex(text + 1, static_cast<uint8_t>(length - 1));
     }
     return ParseDecimal(text, length);
+}
+
+} // namespace
+
+std::optional<uint32_t> ParseEntityNumber(const uint8_t* text, uint8_t length) noexcept {
+    return ParseNumber(text, length);
 }
 
 uint8_t EntityValue(const uint8_t* name, uint8_t length) noexcept {
@@ -84,7 +98,7 @@ uint8_t EntityValue(const uint8_t* name, uint8_t length) noexcept {
     if (length > 0 && text[0] == '#') {
         ++text;
         --length;
-        if (const auto number = ParseEntityNumber(text, length)) {
+        if (const auto number = ParseNumber(text, length)) {
             return static_cast<uint8_t>(*number & 0xFF);
         }
     }

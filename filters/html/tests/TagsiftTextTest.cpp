@@ -80,6 +80,8 @@ const TextCase kCases[] = {
      "\xC0\xD0\xD8\xDF\xF8\xFF"},
     {"SymbolEntities", "&copy; 1999&shy;", "\xA9 1999\xAD"},
     {"EntityNotInTable", "&times;&euro;", "  "},
+    {"EntityNamesDifferAfterFirstByte", "&Aring;&Acirc;&Atild;&Atildee;&amps;", "\xC5\xC2   "},
+    {"EntityNameLongerThanAnyInTable", "&Ograveeeeeeeeeeeeeeee;x", " x"},
     {"EntityEndedByTag", "a&amp<b>c&amp>d", "a& c&d"},
     {"EntitySilencedInScript", "<script>&amp;</script>", ""},
 
