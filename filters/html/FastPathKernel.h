@@ -204,6 +204,9 @@ ClassifyOpeners(const uint8_t* p, Mask openers, Mask wordEnds, bool inHead, Mask
     // breaks the line, takes a head rule or leaves is one. `pairs`: the block's pairs when read
     // ahead (BlockCandidates).
     const Mask candidates = BlockCandidates<Lanes>::Of(p, openers, pairs);
+    if (candidates == 0) [[likely]] {
+        return {0, 0}; // most blocks: laid out as the straight path
+    }
     // One pass over each candidate: the first word is looked up once for both the line break
     // and the head rules, and the bits are shifted in rather than chosen: whether a tag breaks
     // the line is a guess a branch would get wrong half of the time. The same pass tests for
