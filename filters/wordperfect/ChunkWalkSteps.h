@@ -216,6 +216,26 @@ template <typename TextReader> inline void CopyText(uint8_t* out, const uint8_t*
     }
 }
 
+// The lengths of the codes 0xF0-0xFF, four bits each (the code's low four bits pick them): the
+// fixed-length groups of GroupSizeTable and the one-byte code 0xFF. Read by a shift of a
+// register, which keeps a table load off the walk's chain from one code to the next.
+constexpr uint64_t BuildTopCodeLengths() {
+    uint64_t lengths = 0;
+    for (uint32_t code = 0xF0; code <= 0xFF; ++code) {
+        lengths |= static_cast<uint64_t>(kCodes[code].length) << (code % 16 * 4);
+    }
+    return lengths;
+}
+inline constexpr uint64_t kTopCodeLengths = BuildTopCodeLengths();
+
+// The length of a code below the variable-length groups (a one-byte code) or from 0xF0 up. The
+// compiler's branch on which it is measured faster than a selection: the branch is mostly taken
+// (one-byte codes are the rarer stops) and, predicted, keeps the length off the walk's chain.
+inline uint32_t ShortCodeLength(uint32_t first) {
+    const auto top = static_cast<uint32_t>(kTopCodeLengths >> (first * 4 % 64)) & 0xF;
+    return first >= 0xF0 ? top : 1;
+}
+
 // Shown text a long block at a time while a block of at least 64 codes, the head of a code at
 // its end and the bytes it may show fit in the chunk and the buffer. The reader first classifies
 // the whole block, 64 codes at a time with no branch, into the block's text and a run of mask
@@ -224,10 +244,20 @@ template <typename TextReader> inline void CopyText(uint8_t* out, const uint8_t*
 // as far as the stretch goes, and takes the code after it whole, until it reaches the end mark
 // or leaves the block. The longer the block, the fewer the mispredicted ends of the walk over a
 // block. Returns when a suppressed stretch opens or the chunk or buffer comes near its end.
+//
+// The code after a stretch is told apart by its byte: a variable-length group and a suppression
+// by branches (groups follow groups in real documents, suppressions are rare), every other code
+// by selections with no branch, its length from kTopCodeLengths. The walk's state is held in
+// locals of its own so that the compiler keeps it in registers.
 template <typename TextReader>
 inline void WalkShownBlocks(ChunkWalk& chunk, const ShownTable& shown) {
-    // A local copy, kept in registers whether or not this is inlined into the walk.
-    ChunkWalk walk = chunk;
+    const uint8_t* const window = chunk.window;
+    const uint32_t count = chunk.count;
+    uint32_t position = chunk.position;
+    uint8_t* out = chunk.out;
+    uint8_t* const outEnd = chunk.outEnd;
+    uint8_t depth = chunk.depth;
+    uint32_t pending = chunk.pending;
     constexpr uint32_t kMarked = 64; // codes per mask word, and per reading of the reader
     constexpr uint32_t kLongest = TextReader::kLongestBlock;
     // Every stretch copies this much: stretches between two codes taken whole are about 30
@@ -239,18 +269,17 @@ inline void WalkShownBlocks(ChunkWalk& chunk, const ShownTable& shown) {
     // here), and its marks with the end mark's word.
     uint8_t text[kLongest + kCopy];
     uint64_t marks[kLongest / kMarked + 1];
-    while (walk.depth == 0 && walk.position + kMarked + kGroupHeadLength <= walk.count) {
+    while (depth == 0 && position + kMarked + kGroupHeadLength <= count) {
         // A block's codes write at most one byte each, and a copy from the last of them 64 more.
-        const ptrdiff_t room = walk.outEnd - walk.out - static_cast<ptrdiff_t>(kCopy + 2);
+        const ptrdiff_t room = outEnd - out - static_cast<ptrdiff_t>(kCopy + 2);
         if (room < static_cast<ptrdiff_t>(kMarked)) {
             break;
         }
-        uint32_t length = walk.count - walk.position - kGroupHeadLength;
+        uint32_t length = count - position - kGroupHeadLength;
         length = length < kLongest ? length : kLongest;
         length = static_cast<ptrdiff_t>(length) < room ? length : static_cast<uint32_t>(room);
         length &= ~(kMarked - 1);
-        const uint32_t base = walk.position;
-        const uint8_t* const in = walk.window + base;
+        const uint8_t* const in = window + position;
         for (uint32_t i = 0; i < length; i += kMarked) {
             marks[i / kMarked] = TextReader::ReadBlock(in + i, shown, text + i);
         }
@@ -260,39 +289,64 @@ inline void WalkShownBlocks(ChunkWalk& chunk, const ShownTable& shown) {
         // The marks from the offset on; when zero, those known ran out before the next mark.
         uint64_t ahead = MarksFrom(marks, 0);
         while (true) {
-            CopyText<TextReader>(walk.out, text + offset);
+            CopyText<TextReader>(out, text + offset);
             if (ahead == 0) {
                 ahead = MarksFrom(marks, offset);
                 // A stretch longer than the marks of one reading moves on by them.
                 while (ahead == 0) {
                     offset += kSureMarks;
-                    walk.out += kSureMarks;
+                    out += kSureMarks;
                     ahead = MarksFrom(marks, offset);
-                    CopyText<TextReader>(walk.out, text + offset);
+                    CopyText<TextReader>(out, text + offset);
                 }
             }
             const uint32_t lead = LowestMark(ahead);
-            walk.out += lead;
+            out += lead;
             offset += lead;
             if (offset >= length) {
-                // The end mark: shown to the end of the block, where the next block begins.
-                walk.position = base + length;
+                // The end mark (offset is the length): shown to the end of the block, where the
+                // next block begins.
                 break;
             }
             // Read while the code is taken, off the chain from one code to the next: the marks
             // after a code are these shifted by its length.
             const uint64_t fromCode = MarksFrom(marks, offset);
-            walk.position = base + offset;
-            TakeShownCodeAt(walk, walk.window + walk.position, shown);
-            const uint32_t taken = walk.position - base - offset;
+            const uint8_t* const code = in + offset;
+            const uint32_t first = code[0];
+            uint32_t taken;
+            if (first - 0xD0 < 0x20) {
+                // A variable-length group, which shows its byte and leaves its low size byte.
+                const uint16_t output = shown[first];
+                *out = static_cast<uint8_t>(output);
+                out += output <= 0xFF ? 1 : 0;
+                pending = code[2];
+                taken = VariableGroupLength(code[2], code[3]);
+            } else if (first == 0xF1) [[unlikely]] {
+                depth = DepthAfterSuppression(depth, code[1]);
+                taken = kCodes[0xF1].length;
+            } else {
+                // An extended character shows its byte by its number and set and leaves its
+                // number; any other code shows its byte from the table.
+                const uint32_t extended = OpaqueMask(0 - static_cast<uint32_t>(first == 0xF0));
+                const uint32_t extendedOutput = ExtendedCharOutput(code[1], code[2]);
+                const uint32_t output = (extendedOutput & extended) | (shown[first] & ~extended);
+                *out = static_cast<uint8_t>(output);
+                out += output <= 0xFF ? 1 : 0;
+                pending = (code[1] & extended) | (pending & ~extended);
+                taken = ShortCodeLength(first);
+            }
             offset += taken;
-            if (offset >= length || walk.depth != 0) {
+            if (offset >= length || depth != 0) {
                 break;
             }
             ahead = taken < 64 ? fromCode >> taken : 0;
         }
+        position += offset;
     }
-    chunk = walk;
+    chunk.position = position;
+    chunk.out = out;
+    chunk.depth = depth;
+    chunk.pending = static_cast<uint8_t>(pending);
 }
 
 // Shown text by the walk that the reader is made for: the long blocks on 64-bit targets, or one
