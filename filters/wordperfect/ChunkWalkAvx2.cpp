@@ -15,14 +15,6 @@ namespace docsift {
 
 namespace {
 
-// Bytes from `low` to `high` (unsigned), marked 0xFF.
-inline __m256i InRange(__m256i bytes, uint8_t low, uint8_t high) {
-    const __m256i above = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(low)));
-    return _mm256_cmpeq_epi8(
-        _mm256_subs_epu8(above, _mm256_set1_epi8(static_cast<char>(high - low))),
-        _mm256_setzero_si256());
-}
-
 constexpr bool AccentedAboveCodes() {
     for (const uint8_t letter : LowCodeTable) {
         if (letter <= LowCodeTable.size()) {
@@ -84,24 +76,30 @@ struct LatinAvx2Reader {
         const __m256i characters = _mm256_max_epu8(bytes, accented);
         // The spaces are the bytes below 0x82 as signed bytes.
         const __m256i spaces = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x82)), bytes);
+        shownText = _mm256_or_si256(_mm256_and_si256(single, characters),
+                                    _mm256_and_si256(spaces, _mm256_set1_epi8(0x20)));
+        const __m256i shown = _mm256_or_si256(single, spaces);
+        return ~static_cast<uint32_t>(_mm256_movemask_epi8(shown));
 #else
-        // Signed comparisons: the bytes 0x80 and above count as negative.
-        const __m256i single = _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_setzero_si256()),
-                                                _mm256_cmpgt_epi8(_mm256_set1_epi8(0x7F), bytes));
         // LowCodeTable by the index code - 1: its low four bits pick a byte of either half, its
-        // bit 4 (moved up to bit 7 for the blend) picks the half.
+        // bit 4 (moved up to bit 7 for the blend) picks the half. The bytes below 0x21 (signed:
+        // also those from 0x80 up) take the table's byte.
         const __m256i index = _mm256_sub_epi8(bytes, _mm256_set1_epi8(1));
         const __m256i accented = _mm256_blendv_epi8(_mm256_shuffle_epi8(LowCodeHalf(0), index),
                                                     _mm256_shuffle_epi8(LowCodeHalf(16), index),
                                                     _mm256_slli_epi16(index, 3));
         const __m256i characters =
             _mm256_blendv_epi8(bytes, accented, _mm256_cmpgt_epi8(_mm256_set1_epi8(0x21), bytes));
-        const __m256i spaces = InRange(bytes, 0x80, 0x81);
+        // The spaces 0x80 and 0x81 show 0x20. No other code from 0x80 up is shown, so the blend
+        // may take it for every byte whose top bit is set.
+        shownText = _mm256_blendv_epi8(characters, _mm256_set1_epi8(0x20), bytes);
+        // The codes not shown: those whose index is above 0x80 (0x00, and 0x82 up) and 0x7F.
+        const __m256i beyond = _mm256_cmpeq_epi8(
+            _mm256_max_epu8(index, _mm256_set1_epi8(static_cast<char>(0x81))), index);
+        const __m256i others =
+            _mm256_or_si256(beyond, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x7F)));
+        return static_cast<uint32_t>(_mm256_movemask_epi8(others));
 #endif
-        shownText = _mm256_or_si256(_mm256_and_si256(single, characters),
-                                    _mm256_and_si256(spaces, _mm256_set1_epi8(0x20)));
-        const __m256i shown = _mm256_or_si256(single, spaces);
-        return ~static_cast<uint32_t>(_mm256_movemask_epi8(shown));
     }
 
     // 32 bytes in one move: copies of a length GCC expands in 16-byte moves.
