@@ -236,6 +236,18 @@ inline uint32_t ShortCodeLength(uint32_t first) {
     return first >= 0xF0 ? top : 1;
 }
 
+// `extended` for an extended character's code byte (0xF0), `other` for any other, by a
+// conditional move: the kinds come mixed in running text, and GCC's own choice is a branch, or
+// three operations on a mask.
+inline uint32_t ChooseForExtended(uint32_t first, uint32_t extended, uint32_t other) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    __asm__("cmpl $0xF0, %2\n\tcmove %1, %0" : "+r"(other) : "rm"(extended), "r"(first) : "cc");
+    return other;
+#else
+    return first == 0xF0 ? extended : other;
+#endif
+}
+
 // Shown text a long block at a time while a block of at least 64 codes, the head of a code at
 // its end and the bytes it may show fit in the chunk and the buffer. The reader first classifies
 // the whole block, 64 codes at a time with no branch, into the block's text and a run of mask
@@ -327,12 +339,11 @@ inline void WalkShownBlocks(ChunkWalk& chunk, const ShownTable& shown) {
             } else {
                 // An extended character shows its byte by its number and set and leaves its
                 // number; any other code shows its byte from the table.
-                const uint32_t extended = OpaqueMask(0 - static_cast<uint32_t>(first == 0xF0));
-                const uint32_t extendedOutput = ExtendedCharOutput(code[1], code[2]);
-                const uint32_t output = (extendedOutput & extended) | (shown[first] & ~extended);
+                const uint32_t output =
+                    ChooseForExtended(first, ExtendedCharOutput(code[1], code[2]), shown[first]);
                 *out = static_cast<uint8_t>(output);
                 out += output <= 0xFF ? 1 : 0;
-                pending = (code[1] & extended) | (pending & ~extended);
+                pending = ChooseForExtended(first, code[1], pending);
                 taken = ShortCodeLength(first);
             }
             offset += taken;
