@@ -228,12 +228,17 @@ constexpr uint64_t BuildTopCodeLengths() {
 }
 inline constexpr uint64_t kTopCodeLengths = BuildTopCodeLengths();
 
-// The length of a code below the variable-length groups (a one-byte code) or from 0xF0 up. The
-// compiler's branch on which it is measured faster than a selection: the branch is mostly taken
-// (one-byte codes are the rarer stops) and, predicted, keeps the length off the walk's chain.
+// The length of a code below the variable-length groups (a one-byte code) or from 0xF0 up, by a
+// conditional move: one-byte codes and groups come mixed in running text.
 inline uint32_t ShortCodeLength(uint32_t first) {
     const auto top = static_cast<uint32_t>(kTopCodeLengths >> (first * 4 % 64)) & 0xF;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    uint32_t length = 1;
+    __asm__("cmpl $0xF0, %2\n\tcmovae %1, %0" : "+r"(length) : "rm"(top), "r"(first) : "cc");
+    return length;
+#else
     return first >= 0xF0 ? top : 1;
+#endif
 }
 
 // `extended` for an extended character's code byte (0xF0), `other` for any other, by a
