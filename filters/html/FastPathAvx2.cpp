@@ -221,14 +221,10 @@ struct Lanes {
         }
     }
 
-    // A constant of the tag candidates: on i686 loaded where it is used (see Constant); with
-    // sixteen vector registers GCC builds it once before the loop.
+    // A constant of the tag candidates, loaded from memory (see Constant): on x86-64 GCC rebuilt
+    // the splats in the block loop from general registers, three of them on each block.
     static __m256i CandidateConstant(const uint8_t (&bytes)[32]) noexcept {
-#if defined(__i386__)
         return Constant(bytes);
-#else
-        return Splat(bytes[0]);
-#endif
     }
 
     // A nibble table in both halves of a register.
@@ -294,9 +290,16 @@ struct Lanes {
 
     // Sixteen bytes at a time: one shuffle packs each group of eight to the front of its half,
     // and the halves are stored one after the other, each eight bytes wide. The bytes at
-    // `spaces` and `breaks` become a space and a CR first.
-    static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
-                    Mask breaks) noexcept {
+    // `spaces` and `breaks` become a space and a CR first. When every kept ">" is at one of them
+    // (greaterEndsTags), on x86-64 the ">" are found by their value and only the breaks are
+    // expanded from their mask.
+    static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
+                    [[maybe_unused]] bool greaterEndsTags) noexcept {
+#if defined(__x86_64__)
+        if (greaterEndsTags) [[likely]] {
+            return PackTagEnds(to, from, keep, breaks);
+        }
+#endif
         int n = 0;
         for (int i = 0; i < kBlock; i += 32) {
             __m256i b = LoadAgain(from + i);
@@ -304,12 +307,33 @@ struct Lanes {
                                    Expand(static_cast<uint32_t>(spaces >> i)));
             b = _mm256_blendv_epi8(b, Constant(kLaneConstants.cr),
                                    Expand(static_cast<uint32_t>(breaks >> i)));
-            const uint32_t bits = static_cast<uint32_t>(keep >> i);
-            n += PackSixteen(to + n, _mm256_castsi256_si128(b), bits & 0xFFFF);
-            n += PackSixteen(to + n, _mm256_extracti128_si256(b, 1), bits >> 16);
+            n += PackThirtyTwo(to + n, b, static_cast<uint32_t>(keep >> i));
         }
         return n;
     }
+
+    // The kept bytes of 32, at `bits`, to the front.
+    static int PackThirtyTwo(uint8_t* to, __m256i b, uint32_t bits) noexcept {
+        const int n = PackSixteen(to, _mm256_castsi256_si128(b), bits & 0xFFFF);
+        return n + PackSixteen(to + n, _mm256_extracti128_si256(b, 1), bits >> 16);
+    }
+
+#if defined(__x86_64__)
+    // Pack where the bytes to become a space or a CR are the kept ">": each ">" becomes a space,
+    // and those at `breaks` a CR.
+    static int PackTagEnds(uint8_t* to, const uint8_t* from, Mask keep, Mask breaks) noexcept {
+        int n = 0;
+        for (int i = 0; i < kBlock; i += 32) {
+            __m256i b = LoadAgain(from + i);
+            const __m256i greater = _mm256_cmpeq_epi8(b, Constant(kLaneConstants.greater));
+            const __m256i cr = Expand(static_cast<uint32_t>(breaks >> i));
+            b = _mm256_blendv_epi8(b, Constant(kLaneConstants.space), greater);
+            b = _mm256_blendv_epi8(b, Constant(kLaneConstants.cr), cr);
+            n += PackThirtyTwo(to + n, b, static_cast<uint32_t>(keep >> i));
+        }
+        return n;
+    }
+#endif
 
     // The low or the high eight bytes of a register to memory. On i686 GCC split a 64-bit store
     // of the low half into two 32-bit stores through a general register; as a pair of floats it

@@ -313,7 +313,8 @@ struct BlockKeep {
 // output has room for a block. Returns the position where the reference goes on, in text.
 // A block's text is packed straight into the output: Lanes::Pack stores whole registers, within
 // a block's length from where it writes, and the bytes past the written count are the caller's
-// scratch as long as they lie below the buffer's size.
+// scratch as long as they lie below the buffer's size. Pack is told when no ">" of the block is
+// text: every kept ">" then ends a tag and is at `spaces` or `breaks`, and every byte there is one.
 //
 // Per block, with one mask bit per byte:
 // - Tags. After every ">" the scanner is in text (a ">" in a tag ends it, one in text is text),
@@ -369,7 +370,7 @@ struct BlockKeep {
             // The usual block: all of it taken here, no entity.
             const BlockKeep k = KeepOfBlock(m, openers, closers, inTag, classes.breaks, text, 0, 0,
                                             above, tagWrites, tagBreaks);
-            o += Lanes::Pack(o, p, k.keep, k.spaces, k.breaks);
+            o += Lanes::Pack(o, p, k.keep, k.spaces, k.breaks, (m.gt & text) == 0);
             tagOpen = openAfter;
             p += kBlock;
             continue;
@@ -396,7 +397,7 @@ struct BlockKeep {
                                         entityAbove, decoded, above, tagWrites, tagBreaks);
         const Mask keep = k.keep & cut;
         const Mask breaks = k.breaks & cut;
-        const int count = Lanes::Pack(o, p, keep, k.spaces & cut, breaks);
+        const int count = Lanes::Pack(o, p, keep, k.spaces & cut, breaks, (m.gt & cutText) == 0);
         if (decoded != 0) {
             PlaceEntityValues(o, keep, entities);
         }

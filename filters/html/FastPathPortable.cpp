@@ -106,8 +106,8 @@ struct Lanes {
         return PairCandidates(p, openers);
     }
 
-    static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
-                    Mask breaks) noexcept {
+    static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
+                    bool) noexcept {
         return PackScalar(to, from, keep, spaces, breaks);
     }
 };

@@ -122,8 +122,8 @@ struct Lanes {
     // The scalar packing's steps (PackGroup) on sixteen bytes at once, each half of the register
     // a group, after the bytes at `spaces` and `breaks` have become a space and a CR; the packed
     // groups are then stored one after the other, each whole.
-    static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces,
-                    Mask breaks) noexcept {
+    static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
+                    bool) noexcept {
         // Blocks wholly of kept text or wholly of markup are common enough for a test of their own.
         if (keep == 0) {
             return 0;
