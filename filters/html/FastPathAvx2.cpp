@@ -80,9 +80,9 @@ alignas(32) constexpr LaneConstants kLaneConstants = BuildLaneConstants();
 constexpr PackShuffles kPackLow = BuildPackShuffles(0);
 constexpr PackShuffles kPackHigh = BuildPackShuffles(8);
 
-// For each nibble of a folded byte, the groups of which a byte with that nibble may be a first or
-// a second byte. Looked up on both nibbles and combined, they give every group a byte is in and a
-// few more.
+// For each nibble of a byte, the groups of which the byte, folded, with that nibble may be a first
+// or a second byte. Looked up on both nibbles and combined, they give every group a byte is in and
+// a few more.
 struct PairGroupTables {
     uint8_t firstLow[16];
     uint8_t firstHigh[16];
@@ -106,6 +106,12 @@ constexpr PairGroupTables BuildPairGroupTables() {
             t.secondLow[*c & 15] |= bit;
             t.secondHigh[*c >> 4] |= bit;
         }
+    }
+    // The high nibble tables also answer for a byte not folded: folding sets bit 1 of its high
+    // nibble and leaves its low nibble.
+    for (int h = 0; h < 16; ++h) {
+        t.firstHigh[h] = t.firstHigh[h | 2];
+        t.secondHigh[h] = t.secondHigh[h | 2];
     }
     return t;
 }
@@ -254,15 +260,21 @@ struct Lanes {
         const __m256i secondLow = Table(kPairGroupTables.secondLow);
         const __m256i secondHigh = Table(kPairGroupTables.secondHigh);
         const __m256i nibble = CandidateConstant(kLaneConstants.nibble);
+#if defined(__i386__)
+        // The tables take bytes folded or not; on i686 they are folded as before.
         const __m256i fold = CandidateConstant(kLaneConstants.space);
+#endif
         Mask plain = 0;
         for (int i = 0; i < kBlock; i += 32) {
             const __m256i first = LoadToRegister(p + i + 1);
             const __m256i second = LoadToRegister(p + i + 2);
             const __m256i slash = _mm256_cmpeq_epi8(first, CandidateConstant(kLaneConstants.slash));
-            const __m256i letter = _mm256_or_si256(_mm256_blendv_epi8(first, second, slash), fold);
-            const __m256i next =
-                _mm256_or_si256(_mm256_blendv_epi8(second, Load(p + i + 3), slash), fold);
+            __m256i letter = _mm256_blendv_epi8(first, second, slash);
+            __m256i next = _mm256_blendv_epi8(second, Load(p + i + 3), slash);
+#if defined(__i386__)
+            letter = _mm256_or_si256(letter, fold);
+            next = _mm256_or_si256(next, fold);
+#endif
             const __m256i letterGroups = _mm256_and_si256(
                 _mm256_shuffle_epi8(firstLow, _mm256_and_si256(letter, nibble)),
                 _mm256_shuffle_epi8(firstHigh,
