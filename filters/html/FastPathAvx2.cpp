@@ -349,7 +349,8 @@ struct Lanes {
 
     // The low or the high eight bytes of a register to memory. On i686 GCC split a 64-bit store
     // of the low half into two 32-bit stores through a general register; as a pair of floats it
-    // stays one store, and the high half needs no move to the low one first.
+    // stays one store. The high half is stored as floats in both builds: no move to the low half
+    // first.
     static void StoreLowEight(uint8_t* to, __m128i v) noexcept {
 #if defined(__i386__)
         _mm_storel_pi(reinterpret_cast<__m64*>(to), _mm_castsi128_ps(v));
@@ -358,19 +359,23 @@ struct Lanes {
 #endif
     }
     static void StoreHighEight(uint8_t* to, __m128i v) noexcept {
-#if defined(__i386__)
         _mm_storeh_pi(reinterpret_cast<__m64*>(to), _mm_castsi128_ps(v));
-#else
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_unpackhi_epi64(v, v));
-#endif
     }
 
     static int PackSixteen(uint8_t* to, __m128i b, uint32_t bits) noexcept {
         const unsigned low = bits & 0xFF;
         const unsigned high = bits >> 8;
+#if defined(__x86_64__)
+        // The high group's shuffle loaded straight into the high half.
+        const __m128i shuffle = _mm_castps_si128(
+            _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(
+                             reinterpret_cast<const __m128i*>(&kPackLow.entry[low]))),
+                         reinterpret_cast<const __m64*>(&kPackHigh.entry[high])));
+#else
         const __m128i shuffle = _mm_unpacklo_epi64(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackLow.entry[low])),
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackHigh.entry[high])));
+#endif
         const __m128i packed = _mm_shuffle_epi8(b, shuffle);
         const int n = _mm_popcnt_u32(low);
         StoreLowEight(to, packed);
