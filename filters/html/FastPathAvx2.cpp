@@ -53,6 +53,7 @@ struct LaneConstants {
     uint8_t greater[32];
     uint8_t amp[32];
     uint8_t blankTop[32]; // 32: the bytes at most this are blank
+    uint8_t aboveTop[32]; // 128 - 33: added to a byte above 32, sets its top bit
     uint8_t space[32];
     uint8_t cr[32];
     uint8_t bits[32]; // in each group of eight, bit i in byte i
@@ -67,6 +68,7 @@ constexpr LaneConstants BuildLaneConstants() {
         c.greater[i] = '>';
         c.amp[i] = '&';
         c.blankTop[i] = 32;
+        c.aboveTop[i] = 128 - 33;
         c.space[i] = ' ';
         c.cr[i] = '\r';
         c.bits[i] = static_cast<uint8_t>(1u << (i % 8));
@@ -195,16 +197,26 @@ struct Lanes {
 
     static Masks Classify(const uint8_t* p) noexcept {
         Masks m{0, 0, 0, 0};
+        [[maybe_unused]] Mask above = 0;
         for (int i = 0; i < kBlock; i += 32) {
             const __m256i b = LoadToRegister(p + i);
             m.lt |= Marks(_mm256_cmpeq_epi8(b, Constant(kLaneConstants.less))) << i;
             m.gt |= Marks(_mm256_cmpeq_epi8(b, Constant(kLaneConstants.greater))) << i;
             m.amp |= Marks(_mm256_cmpeq_epi8(b, Constant(kLaneConstants.amp))) << i;
+#if defined(__x86_64__)
+            // A byte is above 32 when adding 95 to it, saturating, sets its top bit: one
+            // operation.
+            above |= Marks(_mm256_adds_epu8(b, Constant(kLaneConstants.aboveTop))) << i;
+#else
             // Unsigned: a byte is at most 32 when min(byte, 32) is the byte.
             m.blank |=
                 Marks(_mm256_cmpeq_epi8(_mm256_min_epu8(b, Constant(kLaneConstants.blankTop)), b))
                 << i;
+#endif
         }
+#if defined(__x86_64__)
+        m.blank = ~above;
+#endif
         return m;
     }
 
