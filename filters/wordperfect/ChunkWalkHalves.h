@@ -39,38 +39,6 @@ constexpr HalvesOutputs BuildHalvesOutputs() {
 
 inline constexpr HalvesOutputs kHalvesOutputs = BuildHalvesOutputs();
 
-// The codes whose kind the walk below tells from the code byte, as kCodes describes them.
-constexpr uint32_t kExtendedCharCode = 0xF0;
-constexpr uint32_t kSuppressionCode = 0xF1;
-constexpr uint32_t kFirstVariableGroup = 0xD0;
-constexpr uint32_t kVariableGroups = 0x20;
-
-constexpr bool KindsByCodeHold() {
-    for (uint32_t code = 0; code < 256; ++code) {
-        const CodeKind kind = kCodes[code].kind;
-        if ((kind == CodeKind::ExtendedCharacter) != (code == kExtendedCharCode) ||
-            (kind == CodeKind::Suppression) != (code == kSuppressionCode) ||
-            (kind == CodeKind::VariableGroup) != (code - kFirstVariableGroup < kVariableGroups)) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(KindsByCodeHold());
-
-// `value` made `chosen` when `first` is an extended character's code, by a conditional move: GCC
-// made a mask of the comparison and selections by it, with the mask and the operands spilled.
-inline void MoveIfExtended(uint32_t first, uint32_t chosen, uint32_t& value) {
-#if defined(__GNUC__)
-    __asm__("cmpl %[code], %[first]\n\tcmove %[chosen], %[value]"
-            : [value] "+r"(value)
-            : [first] "r"(first), [code] "i"(kExtendedCharCode), [chosen] "rm"(chosen)
-            : "cc");
-#else
-    value = first == kExtendedCharCode ? chosen : value;
-#endif
-}
-
 // As TakeShownCodeAt with the Latin table, in fewer registers for a 32-bit target: the kinds are
 // told from the code byte itself rather than from kCodes, whose entry is read only for the length,
 // and an extended character's byte and a code's byte come from one load of kHalvesOutputs.
@@ -83,7 +51,7 @@ inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code) {
     }
     const uint32_t number = code[1];
     uint32_t index = first * kHalvesRows + kShownRow;
-    MoveIfExtended(first, number * kHalvesRows + kExtendedCharRow[code[2]], index);
+    index = ChooseForExtended(first, number * kHalvesRows + kExtendedCharRow[code[2]], index);
     const uint32_t output = kHalvesOutputs[index];
     *walk.out = static_cast<uint8_t>(output);
     walk.out += output <= 0xFF ? 1 : 0;
@@ -92,9 +60,7 @@ inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code) {
         walk.position += VariableGroupLength(code[2], code[3]);
         return;
     }
-    uint32_t pending = walk.pending;
-    MoveIfExtended(first, number, pending);
-    walk.pending = static_cast<uint8_t>(pending);
+    walk.pending = static_cast<uint8_t>(ChooseForExtended(first, number, walk.pending));
     walk.position += kCodes[first].length;
 }
 

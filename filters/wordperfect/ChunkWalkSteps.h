@@ -216,9 +216,16 @@ template <typename TextReader> inline void CopyText(uint8_t* out, const uint8_t*
     }
 }
 
+// The codes whose kind the walks over shown blocks tell from the code byte rather than from
+// kCodes, which keeps a table load off the chain from one code to the next.
+constexpr uint32_t kExtendedCharCode = 0xF0;
+constexpr uint32_t kSuppressionCode = 0xF1;
+constexpr uint32_t kFirstVariableGroup = 0xD0;
+constexpr uint32_t kVariableGroups = 0x20;
+
 // The lengths of the codes 0xF0-0xFF, four bits each (the code's low four bits pick them): the
 // fixed-length groups of GroupSizeTable and the one-byte code 0xFF. Read by a shift of a
-// register, which keeps a table load off the walk's chain from one code to the next.
+// register.
 constexpr uint64_t BuildTopCodeLengths() {
     uint64_t lengths = 0;
     for (uint32_t code = 0xF0; code <= 0xFF; ++code) {
@@ -228,28 +235,52 @@ constexpr uint64_t BuildTopCodeLengths() {
 }
 inline constexpr uint64_t kTopCodeLengths = BuildTopCodeLengths();
 
-// The length of a code below the variable-length groups (a one-byte code) or from 0xF0 up, by a
-// conditional move: one-byte codes and groups come mixed in running text.
+// The kinds and lengths as the walks tell them agree with kCodes for every code.
+constexpr bool KindsByCodeHold() {
+    for (uint32_t code = 0; code < 256; ++code) {
+        const CodeAction& action = kCodes[code];
+        const bool variable = code - kFirstVariableGroup < kVariableGroups;
+        const uint32_t length =
+            code >= kExtendedCharCode ? (kTopCodeLengths >> (code % 16 * 4)) & 0xF : 1;
+        if ((action.kind == CodeKind::ExtendedCharacter) != (code == kExtendedCharCode) ||
+            (action.kind == CodeKind::Suppression) != (code == kSuppressionCode) ||
+            (action.kind == CodeKind::VariableGroup) != variable ||
+            (!variable && action.length != length)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(KindsByCodeHold());
+
+// The length of any code but a variable-length group, by a conditional move: one-byte codes and
+// fixed-length groups come mixed in running text.
 inline uint32_t ShortCodeLength(uint32_t first) {
     const auto top = static_cast<uint32_t>(kTopCodeLengths >> (first * 4 % 64)) & 0xF;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     uint32_t length = 1;
-    __asm__("cmpl $0xF0, %2\n\tcmovae %1, %0" : "+r"(length) : "rm"(top), "r"(first) : "cc");
+    __asm__("cmpl %[code], %[first]\n\tcmovae %[top], %[length]"
+            : [length] "+r"(length)
+            : [top] "rm"(top), [first] "r"(first), [code] "i"(kExtendedCharCode)
+            : "cc");
     return length;
 #else
-    return first >= 0xF0 ? top : 1;
+    return first >= kExtendedCharCode ? top : 1;
 #endif
 }
 
-// `extended` for an extended character's code byte (0xF0), `other` for any other, by a
-// conditional move: the kinds come mixed in running text, and GCC's own choice is a branch, or
-// three operations on a mask.
+// `extended` for an extended character's code byte, `other` for any other, by a conditional
+// move: the kinds come mixed in running text, and GCC's own choice is a branch, or three
+// operations on a mask with the mask and the operands spilled.
 inline uint32_t ChooseForExtended(uint32_t first, uint32_t extended, uint32_t other) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    __asm__("cmpl $0xF0, %2\n\tcmove %1, %0" : "+r"(other) : "rm"(extended), "r"(first) : "cc");
+    __asm__("cmpl %[code], %[first]\n\tcmove %[extended], %[other]"
+            : [other] "+r"(other)
+            : [extended] "rm"(extended), [first] "r"(first), [code] "i"(kExtendedCharCode)
+            : "cc");
     return other;
 #else
-    return first == 0xF0 ? extended : other;
+    return first == kExtendedCharCode ? extended : other;
 #endif
 }
 
@@ -331,16 +362,16 @@ inline void WalkShownBlocks(ChunkWalk& chunk, const ShownTable& shown) {
             const uint8_t* const code = in + offset;
             const uint32_t first = code[0];
             uint32_t taken;
-            if (first - 0xD0 < 0x20) {
+            if (first - kFirstVariableGroup < kVariableGroups) {
                 // A variable-length group, which shows its byte and leaves its low size byte.
                 const uint16_t output = shown[first];
                 *out = static_cast<uint8_t>(output);
                 out += output <= 0xFF ? 1 : 0;
                 pending = code[2];
                 taken = VariableGroupLength(code[2], code[3]);
-            } else if (first == 0xF1) [[unlikely]] {
+            } else if (first == kSuppressionCode) [[unlikely]] {
                 depth = DepthAfterSuppression(depth, code[1]);
-                taken = kCodes[0xF1].length;
+                taken = kCodes[kSuppressionCode].length;
             } else {
                 // An extended character shows its byte by its number and set and leaves its
                 // number; any other code shows its byte from the table.
