@@ -315,15 +315,13 @@ struct Lanes {
     // Sixteen bytes at a time: one shuffle packs each group of eight to the front of its half,
     // and the halves are stored one after the other, each eight bytes wide. The bytes at
     // `spaces` and `breaks` become a space and a CR first. When every kept ">" is at one of them
-    // (greaterEndsTags), on x86-64 the ">" are found by their value and only the breaks are
-    // expanded from their mask.
+    // (greaterEndsTags), the ">" are found by their value and only the breaks are expanded from
+    // their mask.
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
-                    [[maybe_unused]] bool greaterEndsTags) noexcept {
-#if defined(__x86_64__)
+                    bool greaterEndsTags) noexcept {
         if (greaterEndsTags) [[likely]] {
             return PackTagEnds(to, from, keep, breaks);
         }
-#endif
         int n = 0;
         for (int i = 0; i < kBlock; i += 32) {
             __m256i b = LoadAgain(from + i);
@@ -342,7 +340,6 @@ struct Lanes {
         return n + PackSixteen(to + n, _mm256_extracti128_si256(b, 1), bits >> 16);
     }
 
-#if defined(__x86_64__)
     // Pack where the bytes to become a space or a CR are the kept ">": each ">" becomes a space,
     // and those at `breaks` a CR.
     static int PackTagEnds(uint8_t* to, const uint8_t* from, Mask keep, Mask breaks) noexcept {
@@ -357,7 +354,6 @@ struct Lanes {
         }
         return n;
     }
-#endif
 
     // The low or the high eight bytes of a register to memory. On i686 GCC split a 64-bit store
     // of the low half into two 32-bit stores through a general register; as a pair of floats it
