@@ -122,12 +122,19 @@ struct Lanes {
     // The scalar packing's steps (PackGroup) on sixteen bytes at once, each half of the register
     // a group, after the bytes at `spaces` and `breaks` have become a space and a CR; the packed
     // groups are then stored one after the other, each whole.
+    // When every kept ">" is at `spaces` or `breaks` (greaterEndsTags), on i686 the ">" are found
+    // by their value (PackTagEnds).
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
-                    bool) noexcept {
+                    [[maybe_unused]] bool greaterEndsTags) noexcept {
         // Blocks wholly of kept text or wholly of markup are common enough for a test of their own.
         if (keep == 0) {
             return 0;
         }
+#if defined(__i386__)
+        if (greaterEndsTags) [[likely]] {
+            return PackTagEnds(to, from, keep, breaks);
+        }
+#endif
         if (keep == ~Mask{0} && (spaces | breaks) == 0) {
             for (int i = 0; i < kBlock; i += 16) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), Load(from + i));
@@ -160,6 +167,48 @@ struct Lanes {
         }
         return n;
     }
+
+#if defined(__i386__)
+    // Pack's steps on one register, each half a group, its bits the low 16 of `bits`; the groups
+    // stored from to + n on, n advanced past them.
+    [[gnu::always_inline]] static void PackSixteen(uint8_t* to, int& n, __m128i b,
+                                                   unsigned bits) noexcept {
+        const WidePacking* const low = &kWidePackings.entry[bits & 0xFF];
+        const WidePacking* const high = &kWidePackings.entry[(bits >> 8) & 0xFF];
+        __m128i x = _mm_and_si128(b, Words(low->kept, high->kept));
+        for (int step = 0; step < WidePackings::kSteps; ++step) {
+            const __m128i moving = _mm_and_si128(x, Words(low->move[step], high->move[step]));
+            x = _mm_or_si128(_mm_xor_si128(x, moving), _mm_srli_epi64(moving, 8 << step));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), x);
+        n += low->count;
+        _mm_storeh_pi(reinterpret_cast<__m64*>(to + n), _mm_castsi128_ps(x));
+        n += high->count;
+    }
+
+    // Pack where the bytes to become a space or a CR are the kept ">": each ">" becomes a space
+    // by one comparison, where spreading their mask over the bytes takes six instructions, and
+    // those at `breaks` a CR. A block kept whole is stored without the packing steps.
+    static int PackTagEnds(uint8_t* to, const uint8_t* from, Mask keep, Mask breaks) noexcept {
+        int n = 0;
+        for (int i = 0; i < kBlock; i += 16) {
+            __m128i b = Load(from + i);
+            // ">" xor 0x1E is a space; a space xor 0x2D a CR.
+            b = _mm_xor_si128(b, _mm_and_si128(_mm_cmpeq_epi8(b, Splat('>')), Splat(0x1E)));
+            if (breaks != 0) {
+                const __m128i cr = Expand(static_cast<uint32_t>(breaks >> i) & 0xFFFF);
+                b = _mm_xor_si128(b, _mm_and_si128(cr, Splat(' ' ^ '\r')));
+            }
+            if (keep == ~Mask{0}) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), b);
+                n += 16;
+            } else {
+                PackSixteen(to, n, b, static_cast<unsigned>(keep >> i));
+            }
+        }
+        return n;
+    }
+#endif
 };
 
 } // namespace
