@@ -144,9 +144,6 @@ struct Lanes {
         const Mask marked = spaces | breaks;
         int n = 0;
         for (int i = 0; i < kBlock; i += 16) {
-            const auto bits = static_cast<unsigned>(keep >> i);
-            const WidePacking* const low = &kWidePackings.entry[bits & 0xFF];
-            const WidePacking* const high = &kWidePackings.entry[(bits >> 8) & 0xFF];
             __m128i b = Load(from + i);
             if (marked != 0) {
                 const __m128i space = Expand(static_cast<uint32_t>(spaces >> i) & 0xFFFF);
@@ -155,20 +152,11 @@ struct Lanes {
                     _mm_andnot_si128(_mm_or_si128(space, cr), b),
                     _mm_or_si128(_mm_and_si128(space, Splat(' ')), _mm_and_si128(cr, Splat('\r'))));
             }
-            __m128i x = _mm_and_si128(b, Words(low->kept, high->kept));
-            for (int step = 0; step < WidePackings::kSteps; ++step) {
-                const __m128i moving = _mm_and_si128(x, Words(low->move[step], high->move[step]));
-                x = _mm_or_si128(_mm_xor_si128(x, moving), _mm_srli_epi64(moving, 8 << step));
-            }
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), x);
-            n += low->count;
-            _mm_storeh_pi(reinterpret_cast<__m64*>(to + n), _mm_castsi128_ps(x));
-            n += high->count;
+            PackSixteen(to, n, b, static_cast<unsigned>(keep >> i));
         }
         return n;
     }
 
-#if defined(__i386__)
     // Pack's steps on one register, each half a group, its bits the low 16 of `bits`; the groups
     // stored from to + n on, n advanced past them.
     [[gnu::always_inline]] static void PackSixteen(uint8_t* to, int& n, __m128i b,
@@ -185,6 +173,8 @@ struct Lanes {
         _mm_storeh_pi(reinterpret_cast<__m64*>(to + n), _mm_castsi128_ps(x));
         n += high->count;
     }
+
+#if defined(__i386__)
 
     // Pack where the bytes to become a space or a CR are the kept ">": each ">" becomes a space
     // by one comparison, where spreading their mask over the bytes takes six instructions, and
