@@ -35,12 +35,13 @@ struct LatinSse2Reader {
         const uint32_t high = ReadSixteen(in + 32, text + 32) | ReadSixteen(in + 48, text + 48)
                                                                     << 16;
         return static_cast<Mask>(high) << 32 | low;
-#endif
+#else
         Mask others = 0;
         for (uint32_t i = 0; i < kBlockOf<Mask>; i += 16) {
             others |= static_cast<Mask>(ReadSixteen(in + i, text + i)) << i;
         }
         return others;
+#endif
     }
 
     // The mask of the sixteen codes at `in` that are not shown as bytes of their own; the
