@@ -80,15 +80,14 @@ inline bool EndsEntityName(uint8_t c) noexcept {
 
 // WordKeep of `head`, the eight bytes after the "<" at bit t, read off the block's mask of bytes
 // that end a word (32 or less, ">") while the end or eight bytes of the word lie in the block.
-// On x86-64 the mask is shifted into place, a word's length of eight (4 * 8 twice) shifting all
-// ones out: a load from kWordKeep less on each candidate's way to its answer. The 32-bit build
-// keeps the load, which costs it fewer instructions than shifts of 64 bits.
+// The word's length picks the mask from kWordKeep: one load, no slower to arrive than the four
+// dependent shifts that would build it, and five instructions fewer per candidate. On x86-64 the
+// bit set past the head caps the length at 8 without a test.
 [[gnu::always_inline]] inline uint64_t NameKeep(Mask wordEnds, int t, uint64_t head) noexcept {
     const Mask rest = (wordEnds >> t) >> 1;
 #if defined(__x86_64__)
     if (rest != 0 || t + 9 <= kBlock) [[likely]] {
-        const int shift = 4 * LowestBit(rest | 0x100); // the word's length, at most 8
-        return ~((~uint64_t{0} << shift) << shift);
+        return kWordKeep.mask[LowestBit(rest | 0x100)]; // the word's length, at most 8
     }
     return WordKeep(head);
 #else
@@ -212,18 +211,18 @@ ClassifyOpeners(const uint8_t* p, Mask openers, Mask wordEnds, bool inHead, Mask
     // the line is a guess a branch would get wrong half of the time. The same pass tests for
     // leaving.
     static_assert(kTagBreaks == 1 && kTagHeadRule == 2);
-    const uint32_t headRule = inHead ? kTagHeadRule : 0;
+    const TagWordTable& words = TagWordTableFor(inHead);
     Mask breakOpen = 0;
     Mask leaveAt = 0;
     for (Mask o = candidates; o != 0; o &= o - 1) {
         const int t = LowestBit(o);
         const uint8_t* const q = p + t + 1;
         const uint64_t head = LoadEight(q);
-        const uint32_t classes =
-            TagClassesAt(q, head, NameKeep(wordEnds, t, head)) & (kTagBreaks | headRule);
+        const uint32_t classes = TagClassesAt(words, q, head, NameKeep(wordEnds, t, head));
         breakOpen |= static_cast<Mask>(classes & kTagBreaks) << t;
         Mask leave = classes >> 1;
-        leave |= (q[0] == '!') | (q[0] == '>') | SpellsScript(q);
+        const auto first = static_cast<uint8_t>(head);
+        leave |= (first == '!') | (first == '>') | SpellsScript(head);
         leaveAt |= leave << t;
     }
     return {breakOpen, leaveAt};

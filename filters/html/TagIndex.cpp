@@ -28,13 +28,13 @@ void AddTagWord(TagWordTable& table, const TagName& name, uint32_t classes) noex
     entry.classes |= classes;
 }
 
-TagWordTable BuildTagWordTable() noexcept {
+TagWordTable BuildTagWordTable(uint32_t headRule) noexcept {
     TagWordTable table{};
     for (const TagName& name : BreakTags) {
         AddTagWord(table, name, kTagBreaks);
     }
     for (const TagName& name : kHeadRuleTags) {
-        AddTagWord(table, name, kTagHeadRule);
+        AddTagWord(table, name, headRule);
     }
     return table;
 }
@@ -50,7 +50,8 @@ bool MatchesFirstWord(const TagName& name, const ShortString& text) noexcept {
 // Dynamic initialisers: they run while the library loads (the tables they read are constant
 // initialised, so they are ready by then).
 const std::array<uint8_t, kTagIndexSlots> tagIndexSlots = BuildTagIndex();
-const TagWordTable tagWordTable = BuildTagWordTable();
+const TagWordTable tagWordTable = BuildTagWordTable(kTagHeadRule);
+const TagWordTable tagBodyWordTable = BuildTagWordTable(0);
 
 uint32_t TagHash(const uint8_t* bytes, uint8_t length) noexcept {
     uint32_t hash = 0;

@@ -75,19 +75,25 @@ constexpr uint64_t kFoldBits = 0x2020202020202020u;
 
 // The fast path's table of tag words: one slot per name of up to seven bytes of the break tags
 // and of the tags a head rule may take (TagWords.h), with what a tag of that name is. A word is
-// one folded machine word of the bytes after "<" and costs one 32-bit multiplication of its halves
-// and one comparison in either build; FRAMESET and /FRAMESET are tested apart.
+// one folded machine word of the bytes after "<" and costs one multiplication and one comparison:
+// of the whole word where registers hold 64 bits, of the sum of its halves in a 32-bit build;
+// FRAMESET and /FRAMESET are tested apart.
 constexpr uint32_t kTagBreaks = 1;   // the tag breaks the line
 constexpr uint32_t kTagHeadRule = 2; // a head rule may take the tag
 
 constexpr int kTagWordSlots = 64;
 // Chosen so that the 40 folded names of up to seven bytes fall into different slots.
+constexpr uint64_t kTagWordMultiplier64 = 0x17A698D6D1AD1375u;
 constexpr uint32_t kTagWordMultiplier = 0x9DD64B4Du;
 
 [[gnu::always_inline]] constexpr uint32_t TagWordSlot(uint64_t word) {
+#if UINTPTR_MAX > 0xFFFFFFFFu
+    return static_cast<uint32_t>((word * kTagWordMultiplier64) >> 58);
+#else
     return ((static_cast<uint32_t>(word) + static_cast<uint32_t>(word >> 32)) *
             kTagWordMultiplier) >>
            26;
+#endif
 }
 
 // A slot holds its name folded (bit 5 set in each byte), as the little-endian word of its bytes
@@ -101,14 +107,36 @@ struct TagWordEntry {
 struct TagWordTable {
     TagWordEntry slots[kTagWordSlots];
 };
-extern const TagWordTable tagWordTable;
 
-// The classes of the word that eight loaded bytes begin with, `keep` (WordKeep) its bytes, in
-// any case: branch-free, a word not in the table gets none.
-[[gnu::always_inline]] inline uint32_t TagWordClasses(uint64_t bytes, uint64_t keep) noexcept {
+// Library-internal on ELF: read at a fixed offset from the code rather than through the global
+// offset table.
+#if defined(__ELF__)
+#define TAGSIFT_INTERNAL [[gnu::visibility("hidden")]]
+#else
+#define TAGSIFT_INTERNAL
+#endif
+
+// The table with every class, and the same names outside the head, where no head rule applies:
+// their head-rule class cleared, so that the fast path picks a table once per run rather than
+// masking each answer.
+TAGSIFT_INTERNAL extern const TagWordTable tagWordTable;
+TAGSIFT_INTERNAL extern const TagWordTable tagBodyWordTable;
+
+[[gnu::always_inline]] inline const TagWordTable& TagWordTableFor(bool inHead) noexcept {
+    return inHead ? tagWordTable : tagBodyWordTable;
+}
+
+// The classes in `table` of the word that eight loaded bytes begin with, `keep` (WordKeep) its
+// bytes, in any case: branch-free, a word not in the table gets none.
+[[gnu::always_inline]] inline uint32_t TagWordClasses(const TagWordTable& table, uint64_t bytes,
+                                                      uint64_t keep) noexcept {
     const uint64_t word = (bytes | kFoldBits) & keep;
-    const TagWordEntry& entry = tagWordTable.slots[TagWordSlot(word)];
+    const TagWordEntry& entry = table.slots[TagWordSlot(word)];
     return entry.classes & (0u - static_cast<uint32_t>(entry.word == word));
+}
+
+[[gnu::always_inline]] inline uint32_t TagWordClasses(uint64_t bytes, uint64_t keep) noexcept {
+    return TagWordClasses(tagWordTable, bytes, keep);
 }
 
 // The classes of a first word of eight bytes or more at `bytes`: FRAMESET and /FRAMESET, the only
@@ -128,21 +156,21 @@ struct WordKeepMasks {
 inline constexpr WordKeepMasks kWordKeep = {{0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF,
                                              0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~uint64_t{0}}};
 
-// The classes of a tag whose bytes after "<" are at `bytes`, `head` their first eight and `keep`
-// the WordKeep of those, in any case. At least ten bytes must be readable there (the tag's ">" may
-// come earlier: it ends the word). Branch-free but for a first word of eight bytes or more, which
-// few tags have.
-[[gnu::always_inline]] inline uint32_t TagClassesAt(const uint8_t* bytes, uint64_t head,
-                                                    uint64_t keep) noexcept {
+// The classes in `table` of a tag whose bytes after "<" are at `bytes`, `head` their first eight
+// and `keep` the WordKeep of those, in any case. At least ten bytes must be readable there (the
+// tag's ">" may come earlier: it ends the word). Branch-free but for a first word of eight bytes or
+// more, which few tags have.
+[[gnu::always_inline]] inline uint32_t TagClassesAt(const TagWordTable& table, const uint8_t* bytes,
+                                                    uint64_t head, uint64_t keep) noexcept {
     if (keep == ~uint64_t{0}) {
         return LongTagWordClasses(bytes);
     }
-    return TagWordClasses(head, keep);
+    return TagWordClasses(table, head, keep);
 }
 
 [[gnu::always_inline]] inline uint32_t TagClassesAt(const uint8_t* bytes) noexcept {
     const uint64_t head = LoadEight(bytes);
-    return TagClassesAt(bytes, head, WordKeep(head));
+    return TagClassesAt(tagWordTable, bytes, head, WordKeep(head));
 }
 
 // The same answer as IsBreakTag, from the bytes after "<" as TagClassesAt reads them.

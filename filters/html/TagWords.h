@@ -22,13 +22,19 @@ inline constexpr TagName kTitleEndTag = MakeTagName("/TITLE");
 inline constexpr std::array<TagName, 5> kHeadRuleTags = {kHeadTag, kHeadEndTag, kBodyTag, kTitleTag,
                                                          kTitleEndTag};
 
-// Whether the first six of eight readable bytes spell SCRIPT in either case: folded (bit 5 set
-// in each byte) the letters compare exactly, and no byte that is not one of them folds to one.
-// One eight-byte load: a narrower copy would be stored and reloaded wider, which stalls.
+// Whether the first six of eight bytes, as one little-endian word, spell SCRIPT in either case:
+// folded (bit 5 set in each byte) the letters compare exactly, and no byte that is not one of them
+// folds to one. The shift drops the two bytes past them: one instruction and no mask to load.
+[[gnu::always_inline]] inline bool SpellsScript(uint64_t head) noexcept {
+    return ((head | 0x2020202020202020u) << 16) == 0x7470697263730000u; // "script"
+}
+
+// The same from eight readable bytes: one eight-byte load, as a narrower copy would be stored and
+// reloaded wider, which stalls.
 [[gnu::always_inline]] inline bool SpellsScript(const uint8_t* bytes) noexcept {
     uint64_t head;
     std::memcpy(&head, bytes, sizeof head);
-    return ((head | 0x202020202020u) & 0xFFFFFFFFFFFFu) == 0x747069726373u; // "script"
+    return SpellsScript(head);
 }
 
 // Begins with SCRIPT (the text's bytes have room for eight). The fast path asks SpellsScript of

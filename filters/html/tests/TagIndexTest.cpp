@@ -164,6 +164,9 @@ TEST(TagWordTable, HoldsEachShortNameInItsOwnSlot) {
             << name.bytes;
         EXPECT_EQ(TagWordClasses(LoadEight(upper), keep), classes) << name.bytes;
         EXPECT_EQ(TagWordClasses(LoadEight(lower), keep), classes) << name.bytes;
+        EXPECT_EQ(TagWordClasses(TagWordTableFor(false), LoadEight(lower), keep),
+                  classes & kTagBreaks)
+            << name.bytes;
     };
     for (const TagName& name : BreakTags) {
         check(name, kTagBreaks);
