@@ -122,19 +122,17 @@ struct Lanes {
     // The scalar packing's steps (PackGroup) on sixteen bytes at once, each half of the register
     // a group, after the bytes at `spaces` and `breaks` have become a space and a CR; the packed
     // groups are then stored one after the other, each whole.
-    // When every kept ">" is at `spaces` or `breaks` (greaterEndsTags), on i686 the ">" are found
-    // by their value (PackTagEnds).
+    // When every kept ">" is at `spaces` or `breaks` (greaterEndsTags), the ">" are found by their
+    // value (PackTagEnds).
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
-                    [[maybe_unused]] bool greaterEndsTags) noexcept {
+                    bool greaterEndsTags) noexcept {
         // Blocks wholly of kept text or wholly of markup are common enough for a test of their own.
         if (keep == 0) {
             return 0;
         }
-#if defined(__i386__)
         if (greaterEndsTags) [[likely]] {
             return PackTagEnds(to, from, keep, breaks);
         }
-#endif
         if (keep == ~Mask{0} && (spaces | breaks) == 0) {
             for (int i = 0; i < kBlock; i += 16) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), Load(from + i));
@@ -174,8 +172,6 @@ struct Lanes {
         n += high->count;
     }
 
-#if defined(__i386__)
-
     // Pack where the bytes to become a space or a CR are the kept ">": each ">" becomes a space
     // by one comparison, where spreading their mask over the bytes takes six instructions, and
     // those at `breaks` a CR. A block kept whole is stored without the packing steps.
@@ -198,7 +194,6 @@ struct Lanes {
         }
         return n;
     }
-#endif
 };
 
 } // namespace
