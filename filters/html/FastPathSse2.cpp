@@ -55,15 +55,25 @@ struct Lanes {
         // Few blocks hold an "&": its mask is only gathered when one of the registers has one.
         __m128i amp[kBlock / 16];
         __m128i anyAmp = _mm_setzero_si128();
+        [[maybe_unused]] Mask above = 0;
         for (int i = 0; i < kBlock; i += 16) {
             const __m128i b = Load(p + i);
             m.lt |= Marks(_mm_cmpeq_epi8(b, Splat('<'))) << i;
             m.gt |= Marks(_mm_cmpeq_epi8(b, Splat('>'))) << i;
             amp[i / 16] = _mm_cmpeq_epi8(b, Splat('&'));
             anyAmp = _mm_or_si128(anyAmp, amp[i / 16]);
+#if defined(__x86_64__)
+            // A byte is above 32 when adding 95 to it, saturating, sets its top bit: one
+            // operation.
+            above |= Marks(_mm_adds_epu8(b, Splat(128 - 33))) << i;
+#else
             // Unsigned: a byte is at most 32 when min(byte, 32) is the byte.
             m.blank |= Marks(_mm_cmpeq_epi8(_mm_min_epu8(b, Splat(32)), b)) << i;
+#endif
         }
+#if defined(__x86_64__)
+        m.blank = ~above;
+#endif
         if (_mm_movemask_epi8(anyAmp) != 0) {
             for (int i = 0; i < kBlock; i += 16) {
                 m.amp |= Marks(amp[i / 16]) << i;
@@ -90,7 +100,9 @@ struct Lanes {
         }
     }
 
-    static int PopCount(Mask m) noexcept { return PopCountScalar(m); }
+    static int PopCount(Mask m) noexcept {
+        return PopCountScalar(m);
+    }
 
     // The tags whose first two bytes of the name (after a "/" or not) are a pair in kPairBits,
     // one lookup per tag: fewer instructions than the byte tests of a block in registers. The
