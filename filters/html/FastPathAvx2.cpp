@@ -13,6 +13,7 @@
 #include "TagWords.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -80,7 +81,32 @@ constexpr LaneConstants BuildLaneConstants() {
 alignas(32) constexpr LaneConstants kLaneConstants = BuildLaneConstants();
 
 constexpr PackShuffles kPackLow = BuildPackShuffles(0);
+#if defined(__x86_64__)
+// The second group's shuffles placed after the first group's kept bytes: for each 8-bit mask a
+// 16-byte slot of eight zero bytes and then the shuffle that moves the group's kept bytes to the
+// front. Sixteen bytes read from a slot at 8 - n are n zero bytes and that shuffle; their "or"
+// with the first group's entry, whose bytes past its count are zero, is the shuffle that packs all
+// sixteen. The bytes read from the next slot fall past the kept bytes.
+struct PackHighSlots {
+    uint8_t bytes[257 * 16];
+};
+
+constexpr PackHighSlots BuildPackHighSlots() {
+    PackHighSlots table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        int n = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if ((mask >> i) & 1) {
+                table.bytes[16 * mask + 8 + n++] = static_cast<uint8_t>(8 + i);
+            }
+        }
+    }
+    return table;
+}
+alignas(16) constexpr PackHighSlots kPackHighSlots = BuildPackHighSlots();
+#else
 constexpr PackShuffles kPackHigh = BuildPackShuffles(8);
+#endif
 
 // For each nibble of a byte, the groups of which the byte, folded, with that nibble may be a first
 // or a second byte. Looked up on both nibbles and combined, they give every group a byte is in and
@@ -312,8 +338,9 @@ struct Lanes {
         return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
     }
 
-    // Sixteen bytes at a time: one shuffle packs each group of eight to the front of its half,
-    // and the halves are stored one after the other, each eight bytes wide. The bytes at
+    // Sixteen bytes at a time: on x86-64 one shuffle packs them to the front of the register,
+    // stored whole; on i686 one shuffle packs each group of eight to the front of its half, and
+    // the halves are stored one after the other, each eight bytes wide. The bytes at
     // `spaces` and `breaks` become a space and a CR first. When every kept ">" is at one of them
     // (greaterEndsTags), the ">" are found by their value and only the breaks are expanded from
     // their mask.
@@ -355,10 +382,9 @@ struct Lanes {
         return n;
     }
 
-    // The low or the high eight bytes of a register to memory. On i686 GCC split a 64-bit store
+    // The low or the high eight bytes of a register to memory (i686). GCC split a 64-bit store
     // of the low half into two 32-bit stores through a general register; as a pair of floats it
-    // stays one store. The high half is stored as floats in both builds: no move to the low half
-    // first.
+    // stays one store. The high half is stored as floats: no move to the low half first.
     static void StoreLowEight(uint8_t* to, __m128i v) noexcept {
 #if defined(__i386__)
         _mm_storel_pi(reinterpret_cast<__m64*>(to), _mm_castsi128_ps(v));
@@ -374,21 +400,35 @@ struct Lanes {
         const unsigned low = bits & 0xFF;
         const unsigned high = bits >> 8;
 #if defined(__x86_64__)
-        // The high group's shuffle loaded straight into the high half.
-        const __m128i shuffle = _mm_castps_si128(
-            _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(
-                             reinterpret_cast<const __m128i*>(&kPackLow.entry[low]))),
-                         reinterpret_cast<const __m64*>(&kPackHigh.entry[high])));
+        // One shuffle packs all sixteen bytes, stored as one register. The masks' bits are
+        // counted in the registers that held them: GCC otherwise copied each mask to another
+        // register, or cleared that register, before the count (against the false dependency
+        // of POPCNT's output on some processors).
+        __m128i shuffle;
+        std::size_t lowBits = low;
+        std::size_t slot = high;
+        std::size_t count = bits;
+        asm("vmovq (%[lowTable],%[low],8), %[shuffle]\n\t"
+            "popcnt %[low], %[low]\n\t"
+            "shl $4, %[slot]\n\t"
+            "sub %[low], %[slot]\n\t"
+            "vpor 8(%[highSlots],%[slot]), %[shuffle], %[shuffle]\n\t"
+            "popcnt %[count], %[count]"
+            : [shuffle] "=&x"(shuffle), [low] "+r"(lowBits), [slot] "+r"(slot), [count] "+r"(count)
+            : [lowTable] "r"(kPackLow.entry), [highSlots] "r"(kPackHighSlots.bytes), "m"(kPackLow),
+              "m"(kPackHighSlots));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(b, shuffle));
+        return static_cast<int>(count);
 #else
         const __m128i shuffle = _mm_unpacklo_epi64(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackLow.entry[low])),
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackHigh.entry[high])));
-#endif
         const __m128i packed = _mm_shuffle_epi8(b, shuffle);
         const int n = _mm_popcnt_u32(low);
         StoreLowEight(to, packed);
         StoreHighEight(to + n, packed);
         return n + _mm_popcnt_u32(high);
+#endif
     }
 
     static int PopCount(Mask m) noexcept {
