@@ -172,6 +172,14 @@ struct Lanes {
         Mask blank; // 32 or less
     };
 
+    // The count of packed bytes, added to the output pointer: pointer-width on x86-64, where an
+    // int took a sign extension before each add.
+#if defined(__x86_64__)
+    using PackCount = std::size_t;
+#else
+    using PackCount = int;
+#endif
+
     static __m256i Load(const uint8_t* p) noexcept {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
@@ -349,7 +357,7 @@ struct Lanes {
         if (greaterEndsTags) [[likely]] {
             return PackTagEnds(to, from, keep, breaks);
         }
-        int n = 0;
+        PackCount n = 0;
         for (int i = 0; i < kBlock; i += 32) {
             __m256i b = LoadAgain(from + i);
             b = _mm256_blendv_epi8(b, Constant(kLaneConstants.space),
@@ -358,19 +366,19 @@ struct Lanes {
                                    Expand(static_cast<uint32_t>(breaks >> i)));
             n += PackThirtyTwo(to + n, b, static_cast<uint32_t>(keep >> i));
         }
-        return n;
+        return static_cast<int>(n);
     }
 
     // The kept bytes of 32, at `bits`, to the front.
-    static int PackThirtyTwo(uint8_t* to, __m256i b, uint32_t bits) noexcept {
-        const int n = PackSixteen(to, _mm256_castsi256_si128(b), bits & 0xFFFF);
+    static PackCount PackThirtyTwo(uint8_t* to, __m256i b, uint32_t bits) noexcept {
+        const PackCount n = PackSixteen(to, _mm256_castsi256_si128(b), bits & 0xFFFF);
         return n + PackSixteen(to + n, _mm256_extracti128_si256(b, 1), bits >> 16);
     }
 
     // Pack where the bytes to become a space or a CR are the kept ">": each ">" becomes a space,
     // and those at `breaks` a CR.
     static int PackTagEnds(uint8_t* to, const uint8_t* from, Mask keep, Mask breaks) noexcept {
-        int n = 0;
+        PackCount n = 0;
         for (int i = 0; i < kBlock; i += 32) {
             __m256i b = LoadAgain(from + i);
             const __m256i greater = _mm256_cmpeq_epi8(b, Constant(kLaneConstants.greater));
@@ -379,7 +387,7 @@ struct Lanes {
             b = _mm256_blendv_epi8(b, Constant(kLaneConstants.cr), cr);
             n += PackThirtyTwo(to + n, b, static_cast<uint32_t>(keep >> i));
         }
-        return n;
+        return static_cast<int>(n);
     }
 
     // The low or the high eight bytes of a register to memory (i686). GCC split a 64-bit store
@@ -396,7 +404,7 @@ struct Lanes {
         _mm_storeh_pi(reinterpret_cast<__m64*>(to), _mm_castsi128_ps(v));
     }
 
-    static int PackSixteen(uint8_t* to, __m128i b, uint32_t bits) noexcept {
+    static PackCount PackSixteen(uint8_t* to, __m128i b, uint32_t bits) noexcept {
         const unsigned low = bits & 0xFF;
         const unsigned high = bits >> 8;
 #if defined(__x86_64__)
@@ -418,7 +426,7 @@ struct Lanes {
             : [lowTable] "r"(kPackLow.entry), [highSlots] "r"(kPackHighSlots.bytes), "m"(kPackLow),
               "m"(kPackHighSlots));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(b, shuffle));
-        return static_cast<int>(count);
+        return count;
 #else
         const __m128i shuffle = _mm_unpacklo_epi64(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackLow.entry[low])),
