@@ -52,41 +52,81 @@ struct Lanes {
     }
     static constexpr Word AtMost(Word b, uint8_t n) noexcept { return ~Above(b, n) & kTop; }
 
-    // Bytes equal to c: a byte of b ^ c is zero exactly when its low seven bits plus 127 stay
-    // below the top bit and its own top bit is clear.
+    // The byte tests of one word, from its low seven bits (`low`) and the top bit of each byte
+    // below 128 (`below128`), both shared by the tests: 128 less a byte's low seven bits keeps the
+    // top bit exactly when they are zero, 128 + n less them when they are n or less, and neither
+    // borrows from the byte above.
+    static constexpr Word EqualOfLow(Word low, Word below128, uint8_t c) noexcept {
+        return (kTop - (low ^ (kOnes * c))) & below128;
+    }
+    static constexpr Word AtMostOfLow(Word low, Word below128, uint8_t n) noexcept {
+        return (kOnes * (0x80u + n) - low) & below128;
+    }
     static constexpr Word Equal(Word b, uint8_t c) noexcept {
-        const Word x = b ^ (kOnes * c);
-        return ~(((x & kLow7) + kLow7) | x) & kTop;
+        return EqualOfLow(b & kLow7, ~b & kTop, c);
     }
 
-    // One bit per byte, bit i for byte i: the multiplication moves the mark of byte i from bit
-    // 8i + 7 to bit (top byte) + i; no two partial products meet, so nothing carries.
-    static Mask Bits(Word marks) noexcept {
-        if constexpr (kWordBytes == 8) {
-            return static_cast<Mask>(((marks >> 7) * 0x0102040810204080u) >> 56);
+    // A block is tested in groups of eight bytes, one word or two.
+    static constexpr int kGroups = kBlock / 8;
+    static constexpr int kWordsPerGroup = 8 / kWordBytes;
+
+    // The eight bits of a group, bit i for byte i, from its words' marks (top bits, nothing else
+    // set), in the top byte of the result. The multiplication moves the mark of byte i from bit
+    // 8i + 7 to bit 8 * (kWordBytes - 1) + i; no two partial products meet, so nothing carries.
+    // Words of four bytes share one product: the first word's marks shifted down by four, at bits
+    // 8i + 3, land at bits 24 + i, below the second word's at 28 + i.
+    static Word Gather(const Word (&marks)[kWordsPerGroup]) noexcept {
+        if constexpr (kWordsPerGroup == 1) {
+            return marks[0] * static_cast<Word>(0x0002040810204081u);
         } else {
-            return static_cast<Mask>(((marks >> 7) * 0x10204080u) >> 28);
+            return ((marks[0] >> 4) | marks[kWordsPerGroup - 1]) * 0x00204081u;
         }
+    }
+
+    // The groups' gathered top bytes put in their places in the block's mask.
+    static Mask Assemble(const Word (&top)[kGroups]) noexcept {
+        Mask m = 0;
+        for (int g = 0; g < kGroups; ++g) {
+            const int shift = 8 * kWordBytes - 8 - 8 * g;
+            m |= static_cast<Mask>(top[g] >> shift) & (Mask{0xFF} << (8 * g));
+        }
+        return m;
     }
 
     static Masks Classify(const uint8_t* p) noexcept {
-        Masks m{0, 0, 0, 0};
-        for (int i = 0; i < kBlock; i += kWordBytes) {
-            const Word w = Load(p + i);
-            m.lt |= Bits(Equal(w, '<')) << i;
-            m.gt |= Bits(Equal(w, '>')) << i;
-            m.amp |= Bits(Equal(w, '&')) << i;
-            m.blank |= Bits(AtMost(w, 32)) << i;
+        Word lt[kGroups];
+        Word gt[kGroups];
+        Word amp[kGroups];
+        Word blank[kGroups];
+        for (int g = 0; g < kGroups; ++g) {
+            Word marks[4][kWordsPerGroup];
+            for (int k = 0; k < kWordsPerGroup; ++k) {
+                const Word w = Load(p + 8 * g + kWordBytes * k);
+                const Word low = w & kLow7;
+                const Word below128 = ~w & kTop;
+                marks[0][k] = EqualOfLow(low, below128, '<');
+                marks[1][k] = EqualOfLow(low, below128, '>');
+                marks[2][k] = EqualOfLow(low, below128, '&');
+                marks[3][k] = AtMostOfLow(low, below128, 32);
+            }
+            lt[g] = Gather(marks[0]);
+            gt[g] = Gather(marks[1]);
+            amp[g] = Gather(marks[2]);
+            blank[g] = Gather(marks[3]);
         }
-        return m;
+        return {Assemble(lt), Assemble(gt), Assemble(amp), Assemble(blank)};
     }
 
     static Mask Equal(const uint8_t* p, uint8_t c) noexcept {
-        Mask m = 0;
-        for (int i = 0; i < kBlock; i += kWordBytes) {
-            m |= Bits(Equal(Load(p + i), c)) << i;
+        Word top[kGroups];
+        for (int g = 0; g < kGroups; ++g) {
+            Word marks[kWordsPerGroup];
+            for (int k = 0; k < kWordsPerGroup; ++k) {
+                marks[k] = Equal(Load(p + 8 * g + kWordBytes * k), c);
+            }
+            top[g] = Gather(marks);
         }
-        return m;
+        return Assemble(top);
     }
 
     // a to z folded to upper case: the top bit shifted down by two is the 0x20 between the cases.
