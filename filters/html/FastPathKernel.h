@@ -74,10 +74,6 @@ inline Mask AddWithCarry(Mask a, Mask b, Mask carryIn, Mask& carryOut) noexcept 
 #endif
 }
 
-inline bool EndsEntityName(uint8_t c) noexcept {
-    return c <= kSpace || c == ';' || c == '>' || c == '<' || c == '&';
-}
-
 // WordKeep of `head`, the eight bytes after the "<" at bit t, read off the block's mask of bytes
 // that end a word (32 or less, ">") while the end or eight bytes of the word lie in the block.
 // The word's length picks the mask from kWordKeep: one load, no slower to arrive than the four
@@ -244,19 +240,21 @@ struct BlockEntities {
 };
 
 // Out of line: few blocks hold an entity, and the loop that finds them would take registers
-// from the block loop.
-[[gnu::noinline]] void FindEntities(const uint8_t* p, Mask amps, BlockEntities& found) noexcept {
+// from the block loop. `nameEnds` marks the block's bytes that end a name but ";" (32 or less,
+// "<", ">", "&"): each name's end is read off the mask rather than found byte by byte, a loop
+// whose length a branch would guess wrong.
+[[gnu::noinline]] void FindEntities(const uint8_t* p, Mask amps, Mask nameEnds,
+                                    BlockEntities& found) noexcept {
     found.bytes = 0;
     found.above = 0;
     found.decoded = 0;
     found.cutAt = kBlock;
     found.count = 0;
+    const Mask ends = nameEnds | Lanes::Equal(p, ';');
     while (amps != 0) {
         const int a = LowestBit(amps);
-        int e = a + 1;
-        while (e < kBlock && !EndsEntityName(p[e])) {
-            ++e;
-        }
+        const Mask after = (ends >> a) >> 1;
+        const int e = after != 0 ? a + 1 + LowestBit(after) : kBlock;
         if (e == kBlock || p[e] == '&') {
             found.cutAt = a; // left to the reference, which reads the name across blocks
             return;
@@ -386,7 +384,7 @@ struct BlockKeep {
         Mask decoded = 0;
         const Mask amps = m.amp & cutText;
         if (amps != 0) {
-            FindEntities(p, amps, entities);
+            FindEntities(p, amps, m.blank | m.lt | m.gt | m.amp, entities);
             entityAbove = entities.above;
             decoded = entities.decoded;
             cut &= Below(entities.cutAt);
