@@ -146,8 +146,21 @@ struct Lanes {
         return PairCandidates(p, openers);
     }
 
+    // Blocks wholly of markup and blocks wholly of kept text are common enough for tests of their
+    // own: the latter is copied whole, its bytes at `spaces` and `breaks` where they stand.
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
                     bool) noexcept {
+        if (keep == 0) {
+            return 0;
+        }
+        if (keep == ~Mask{0}) {
+            std::memcpy(to, from, kBlock);
+            for (Mask m = spaces | breaks; m != 0; m &= m - 1) {
+                const int at = CountTrailingZeros(m);
+                to[at] = ((breaks >> at) & 1) != 0 ? 13 : 32;
+            }
+            return kBlock;
+        }
         return PackScalar(to, from, keep, spaces, breaks);
     }
 };
