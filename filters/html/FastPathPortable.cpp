@@ -146,8 +146,9 @@ struct Lanes {
         return PairCandidates(p, openers);
     }
 
-    // Blocks wholly of markup and blocks wholly of kept text are common enough for tests of their
-    // own: the latter is copied whole, its bytes at `spaces` and `breaks` where they stand.
+    // Blocks wholly of markup, wholly of kept text and with one run of kept text (where text meets
+    // a tag) are common enough for tests of their own: the kept text is copied as it stands,
+    // without the table steps, and its bytes at `spaces` and `breaks` found by their bits' indices.
     static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
                     bool) noexcept {
         if (keep == 0) {
@@ -160,6 +161,25 @@ struct Lanes {
                 to[at] = ((breaks >> at) & 1) != 0 ? 13 : 32;
             }
             return kBlock;
+        }
+        // One run: copied sixteen bytes at a time, each piece starting at a kept byte, so that no
+        // read goes past the sixteen bytes that the kernel reads ahead of a block nor any store
+        // past the block's length.
+        const int first = CountTrailingZeros(keep);
+        const Mask run = keep >> first;
+        if ((run & (run + 1)) == 0) {
+            constexpr int kPiece = 16;
+            const int count = CountTrailingZeros(~run);
+            int copied = 0;
+            do {
+                std::memcpy(to + copied, from + first + copied, kPiece);
+                copied += kPiece;
+            } while (copied < count);
+            for (Mask m = spaces | breaks; m != 0; m &= m - 1) {
+                const int at = CountTrailingZeros(m);
+                to[at - first] = ((breaks >> at) & 1) != 0 ? 13 : 32;
+            }
+            return count;
         }
         return PackScalar(to, from, keep, spaces, breaks);
     }
