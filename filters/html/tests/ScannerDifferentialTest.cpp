@@ -225,6 +225,22 @@ TEST_P(ScannerDifferential, RunsEndingAtEveryOffset) {
     }
 }
 
+// Tags of every length between runs of text of many lengths, so that the text a block keeps
+// starts and ends at every offset of a block, with tag ends inside it that write a space or a CR.
+TEST_P(ScannerDifferential, KeptRunsAtEveryOffsetOfABlock) {
+    const std::string text = "a run of text that goes on for more than half of a block of bytes";
+    std::string document = "<body>";
+    for (int length = 0; length < 80; ++length) {
+        document += "<i" + std::string(static_cast<size_t>(length), 'y') + ">";
+        document += text.substr(0, static_cast<size_t>(length * 7) % text.size() + 1) + "</i> and";
+        document += length % 2 == 0 ? "<br>" : "<p>";
+        document += "more ";
+    }
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        EXPECT_TRUE(ScanInLockstep(GetParam(), document, seed)) << "seed " << seed;
+    }
+}
+
 std::vector<std::filesystem::path> HtmlFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
