@@ -284,6 +284,31 @@ inline uint32_t ChooseForExtended(uint32_t first, uint32_t extended, uint32_t ot
 #endif
 }
 
+// What a code shows is a byte or kNoOutput, so that the bytes it adds to the output are one less
+// its bits from bit 8 up; kExtendedChar is only ever replaced by the character's own byte.
+constexpr bool OutputsBelowTwoBytes() {
+    for (uint32_t code = 0; code < 256; ++code) {
+        if (code != kExtendedCharCode &&
+            (kLatinShown[code] > kNoOutput || kCyrillicShown[code] > kNoOutput)) {
+            return false;
+        }
+    }
+    for (const auto& row : kExtendedChars) {
+        for (const uint16_t output : row) {
+            if (output > kNoOutput) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(OutputsBelowTwoBytes());
+
+// The bytes that a code's output adds: 1 for a byte, 0 for kNoOutput.
+inline uint32_t OutputCount(uint32_t output) {
+    return (output >> 8) ^ 1;
+}
+
 // Shown text a long block at a time while a block of at least 64 codes, the head of a code at
 // its end and the bytes it may show fit in the chunk and the buffer. The reader first classifies
 // the whole block, 64 codes at a time with no branch, into the block's text and a run of mask
@@ -364,9 +389,9 @@ inline void WalkShownBlocks(ChunkWalk& chunk, const ShownTable& shown) {
             uint32_t taken;
             if (first - kFirstVariableGroup < kVariableGroups) {
                 // A variable-length group, which shows its byte and leaves its low size byte.
-                const uint16_t output = shown[first];
+                const uint32_t output = shown[first];
                 *out = static_cast<uint8_t>(output);
-                out += output <= 0xFF ? 1 : 0;
+                out += OutputCount(output);
                 pending = code[2];
                 taken = VariableGroupLength(code[2], code[3]);
             } else if (first == kSuppressionCode) [[unlikely]] {
@@ -378,7 +403,7 @@ inline void WalkShownBlocks(ChunkWalk& chunk, const ShownTable& shown) {
                 const uint32_t output =
                     ChooseForExtended(first, ExtendedCharOutput(code[1], code[2]), shown[first]);
                 *out = static_cast<uint8_t>(output);
-                out += output <= 0xFF ? 1 : 0;
+                out += OutputCount(output);
                 pending = ChooseForExtended(first, code[1], pending);
                 taken = ShortCodeLength(first);
             }
