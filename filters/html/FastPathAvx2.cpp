@@ -352,8 +352,8 @@ struct Lanes {
     // `spaces` and `breaks` become a space and a CR first. When every kept ">" is at one of them
     // (greaterEndsTags), the ">" are found by their value and only the breaks are expanded from
     // their mask.
-    static int Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
-                    bool greaterEndsTags) noexcept {
+    static PackCount Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
+                          bool greaterEndsTags) noexcept {
         if (greaterEndsTags) [[likely]] {
             return PackTagEnds(to, from, keep, breaks);
         }
@@ -366,7 +366,7 @@ struct Lanes {
                                    Expand(static_cast<uint32_t>(breaks >> i)));
             n += PackThirtyTwo(to + n, b, static_cast<uint32_t>(keep >> i));
         }
-        return static_cast<int>(n);
+        return n;
     }
 
     // The kept bytes of 32, at `bits`, to the front.
@@ -377,7 +377,8 @@ struct Lanes {
 
     // Pack where the bytes to become a space or a CR are the kept ">": each ">" becomes a space,
     // and those at `breaks` a CR.
-    static int PackTagEnds(uint8_t* to, const uint8_t* from, Mask keep, Mask breaks) noexcept {
+    static PackCount PackTagEnds(uint8_t* to, const uint8_t* from, Mask keep,
+                                 Mask breaks) noexcept {
         PackCount n = 0;
         for (int i = 0; i < kBlock; i += 32) {
             __m256i b = LoadAgain(from + i);
@@ -387,7 +388,7 @@ struct Lanes {
             b = _mm256_blendv_epi8(b, Constant(kLaneConstants.cr), cr);
             n += PackThirtyTwo(to + n, b, static_cast<uint32_t>(keep >> i));
         }
-        return static_cast<int>(n);
+        return n;
     }
 
     // The low or the high eight bytes of a register to memory (i686). GCC split a 64-bit store

@@ -394,7 +394,7 @@ struct BlockKeep {
                                         entityAbove, decoded, above, tagWrites, tagBreaks);
         const Mask keep = k.keep & cut;
         const Mask breaks = k.breaks & cut;
-        const int count = Lanes::Pack(o, p, keep, k.spaces & cut, breaks, (m.gt & cutText) == 0);
+        const auto count = Lanes::Pack(o, p, keep, k.spaces & cut, breaks, (m.gt & cutText) == 0);
         if (decoded != 0) {
             PlaceEntityValues(o, keep, entities);
         }
