@@ -16,13 +16,21 @@ struct LatinWordReader {
     using Mask = Word;
     static Mask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
         Mask others = 0;
-        for (uint32_t i = 0; i < kBlockOf<Mask>; i += sizeof(Word)) {
-            Word bytes;
-            std::memcpy(&bytes, in + i, sizeof bytes);
-            const Word marks = ~wordcodes::PlainLatinText(bytes) & wordcodes::kHighBits<Word>;
-            others |= static_cast<Mask>(wordcodes::GatherMarks(marks)) << i;
-            const Word shownText = wordcodes::WithSpaces(bytes);
-            std::memcpy(text + i, &shownText, sizeof shownText);
+        // Eight codes at a time, one word or two, so that one multiply gathers their marks.
+        for (uint32_t i = 0; i < kBlockOf<Mask>; i += 8) {
+            uint32_t halves[2];
+            for (uint32_t at = 0; at < 8; at += sizeof(Word)) {
+                Word bytes;
+                std::memcpy(&bytes, in + i + at, sizeof bytes);
+                const Word marks = wordcodes::OtherThanPlainLatin(bytes);
+                halves[at / 4] = static_cast<uint32_t>(marks);
+                if constexpr (sizeof(Word) == 8) {
+                    halves[1] = static_cast<uint32_t>(marks >> 32);
+                }
+                const Word shownText = wordcodes::LatinTextOf(bytes);
+                std::memcpy(text + i + at, &shownText, sizeof shownText);
+            }
+            others |= static_cast<Mask>(wordcodes::GatherEight(halves[0], halves[1])) << i;
         }
         return others;
     }

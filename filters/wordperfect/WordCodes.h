@@ -12,25 +12,25 @@ namespace docsift::wordcodes {
 template <typename Word> constexpr Word kEachByte = static_cast<Word>(~Word{0}) / 0xFF;
 template <typename Word> constexpr Word kHighBits = kEachByte<Word> * 0x80;
 
-// Marks the bytes 0x80 and 0x81, the two spaces.
-template <typename Word> constexpr Word Spaces(Word bytes) {
-    const Word rest = (bytes ^ kHighBits<Word>)&~kEachByte<Word>; // 0 for a space
-    return ~(((rest & ~kHighBits<Word>)+~kHighBits<Word>) | rest) & kHighBits<Word>;
+// Marks the codes that Latin text does not show as themselves: all but the letters and signs
+// 0x21-0x7E, which stand for themselves in a document not declared Cyrillic, and the spaces 0x80
+// and 0x81, by far the most common text. With the byte's low seven bits `low`: below 0x80 a code
+// is marked when low + 0x5F leaves bit 7 clear (below 0x21) or low + 1 sets it (0x7F); from 0x80
+// on when low + 0x7E sets it (not a space). No sum carries out of its byte.
+template <typename Word> constexpr Word OtherThanPlainLatin(Word bytes) {
+    const Word high = bytes & kHighBits<Word>;
+    const Word low = bytes ^ high;
+    const Word printableFrom = low + 0x5F * kEachByte<Word>;
+    const Word last = low + kEachByte<Word>;
+    const Word notSpace = low + 0x7E * kEachByte<Word>;
+    return ((high & notSpace) | last | ~(high | printableFrom)) & kHighBits<Word>;
 }
 
-// Marks the letters and signs 0x21-0x7E, which stand for themselves in a document not declared
-// Cyrillic, and the spaces: by far the most common text.
-template <typename Word> constexpr Word PlainLatinText(Word bytes) {
-    const Word low = bytes & ~kHighBits<Word>;
-    const Word printable =
-        ~bytes & (low + 0x5F * kEachByte<Word>)&~(low + kEachByte<Word>)&kHighBits<Word>;
-    return printable | Spaces(bytes);
-}
-
-// The text of a word of plain Latin codes: the spaces become 0x20, the rest stays.
-template <typename Word> constexpr Word WithSpaces(Word bytes) {
-    const Word spaces = (Spaces(bytes) >> 7) * 0xFF;
-    return (bytes & ~spaces) | (0x20 * kEachByte<Word> & spaces);
+// The text of a word of plain Latin codes: a byte from 0x80 on (a space, where the word is plain)
+// becomes 0x20 by clearing its low bit and moving its bit 7 to bit 5; the rest stays.
+template <typename Word> constexpr Word LatinTextOf(Word bytes) {
+    const Word high = bytes & kHighBits<Word>;
+    return (bytes & ~(high | high >> 7)) | high >> 2;
 }
 
 // Marks the bytes 0xD0 and above: bit 7, bit 6 and bit 5 or 4 set; each shift brings a lower bit
@@ -49,21 +49,18 @@ template <typename Word> constexpr uint32_t FirstMarked(Word marks) {
     }
 }
 
-// The marks of a word gathered into its low bits, in memory order: a multiply moves each group of
-// four marks into the top four bits of 32, so a 64-bit word takes two 32-bit multiplies rather
-// than one of 64 bits, which a 32-bit processor does in several.
-template <typename Word> constexpr uint32_t GatherMarks(Word marks) {
+// The marks of eight codes, four in bit 7 of each byte of `first` and four of `second`, gathered
+// into the low eight bits in memory order by one 32-bit multiply: `first`'s marks moved down to
+// bits 0, 8, 16, 24 and `second`'s to 4, 12, 20, 28 all reach bits 24-31 in order under the same
+// four shifts, and every other product bit falls below 24 or past 31 with no carry.
+constexpr uint32_t GatherEight(uint32_t first, uint32_t second) {
     static_assert(std::endian::native == std::endian::little, "marks in memory order");
-    constexpr uint32_t kGather = 0x10204080;
-    const Word bits = marks >> 7;
-    uint32_t gathered = 0;
-    for (uint32_t half = 0; half < sizeof(Word) / 4; ++half) {
-        gathered |= (static_cast<uint32_t>(bits >> (32 * half)) * kGather >> 28) << (4 * half);
-    }
-    return gathered;
+    constexpr uint32_t kGather = 0x01020408;
+    return ((first >> 7 | second >> 3) * kGather) >> 24;
 }
 
-// Every byte value, set among other bytes, is marked as the code table means it.
+// Every byte value, set among other bytes, is marked as the code table means it, and every set
+// of eight marks is gathered in order.
 template <typename Word> constexpr bool TestsHold() {
     constexpr Word kLetters = 0x41 * kEachByte<Word>;
     constexpr Word kThird = Word{0xFF} << 16;
@@ -72,14 +69,29 @@ template <typename Word> constexpr bool TestsHold() {
         const bool plain = (code >= 0x21 && code <= 0x7E) || space;
         const Word word = (kLetters & ~kThird) | code << 16;
         const Word text = (kLetters & ~kThird) | (space ? Word{0x20} : code) << 16;
-        if ((PlainLatinText(word) == kHighBits<Word>) != plain ||
-            (plain && WithSpaces(word) != text) || (GroupCodes(word) != 0) != (code >= 0xD0) ||
-            GatherMarks(~PlainLatinText(word) & kHighBits<Word>) != (plain ? 0u : 1u << 2)) {
+        if (OtherThanPlainLatin(word) != (plain ? 0 : Word{0x80} << 16) ||
+            (plain && LatinTextOf(word) != text) || (GroupCodes(word) != 0) != (code >= 0xD0)) {
             return false;
         }
     }
     return true;
 }
 static_assert(TestsHold<uint64_t>() && TestsHold<uint32_t>());
+
+constexpr bool GatheringHolds() {
+    for (uint32_t marks = 0; marks < 256; ++marks) {
+        uint32_t first = 0;
+        uint32_t second = 0;
+        for (uint32_t i = 0; i < 4; ++i) {
+            first |= (marks >> i & 1) << (8 * i + 7);
+            second |= (marks >> (4 + i) & 1) << (8 * i + 7);
+        }
+        if (GatherEight(first, second) != marks) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(GatheringHolds());
 
 } // namespace docsift::wordcodes
