@@ -14,6 +14,8 @@ using Word = uintptr_t;
 struct LatinWordReader {
     // As many codes as a word has bits, so that the mask is one register.
     using Mask = Word;
+    // Shows Latin text only, so that a 32-bit walk takes its codes by the Latin table's steps.
+    static constexpr bool kLatinOnly = true;
     static Mask ReadBlock(const uint8_t* in, const ShownTable&, uint8_t* text) {
         Mask others = 0;
         // Eight codes at a time, one word or two, so that one multiply gathers their marks.

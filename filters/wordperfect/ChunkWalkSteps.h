@@ -147,6 +147,8 @@ inline bool TakeCode(ChunkWalk& walk, const ShownTable& shown) {
 // the only ones with such blocks there: the table reader's mask is a register wide.
 template <typename TextReader>
 inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown);
+// The Latin table's step over a code, in fewer registers (ChunkWalkHalves.h).
+inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code);
 #endif
 
 // Shown text a block of codes at a time, the block's marks in one register, for a reader of one
@@ -188,7 +190,15 @@ inline void WalkShownWordBlocks(ChunkWalk& walk, const ShownTable& shown) {
             const uint32_t lead = LowestMark(ahead);
             walk.out += lead;
             walk.position = base + offset + lead;
+#if defined(__i386__)
+            if constexpr (requires { TextReader::kLatinOnly; }) {
+                TakeLatinCodeAt(walk, walk.window + walk.position);
+            } else {
+                TakeShownCodeAt(walk, walk.window + walk.position, shown);
+            }
+#else
             TakeShownCodeAt(walk, walk.window + walk.position, shown);
+#endif
             offset = walk.position - base;
             if (offset >= kBlock || walk.depth != 0) {
                 break;
