@@ -156,10 +156,7 @@ struct Lanes {
         }
         if (keep == ~Mask{0}) {
             std::memcpy(to, from, kBlock);
-            for (Mask m = spaces | breaks; m != 0; m &= m - 1) {
-                const int at = CountTrailingZeros(m);
-                to[at] = ((breaks >> at) & 1) != 0 ? 13 : 32;
-            }
+            PlaceTagEnds(to, 0, spaces, breaks);
             return kBlock;
         }
         // One run: copied sixteen bytes at a time, each piece starting at a kept byte, so that no
@@ -175,13 +172,19 @@ struct Lanes {
                 std::memcpy(to + copied, from + first + copied, kPiece);
                 copied += kPiece;
             } while (copied < count);
-            for (Mask m = spaces | breaks; m != 0; m &= m - 1) {
-                const int at = CountTrailingZeros(m);
-                to[at - first] = ((breaks >> at) & 1) != 0 ? 13 : 32;
-            }
+            PlaceTagEnds(to, first, spaces, breaks);
             return count;
         }
         return PackScalar(to, from, keep, spaces, breaks);
+    }
+
+    // The bytes at `spaces` and `breaks` made a space and a CR, in a run of kept bytes copied to
+    // `to` from the block's byte `first` on.
+    static void PlaceTagEnds(uint8_t* to, int first, Mask spaces, Mask breaks) noexcept {
+        for (Mask m = spaces | breaks; m != 0; m &= m - 1) {
+            const int at = CountTrailingZeros(m);
+            to[at - first] = ((breaks >> at) & 1) != 0 ? 13 : 32;
+        }
     }
 };
 
