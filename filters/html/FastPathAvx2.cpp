@@ -59,7 +59,8 @@ struct LaneConstants {
     uint8_t cr[32];
     uint8_t bits[32]; // in each group of eight, bit i in byte i
     uint8_t slash[32];
-    uint8_t nibble[32]; // 0x0F
+    uint8_t nibble[32];          // 0x0F
+    uint8_t beforeSlashOnly[32]; // the pair groups not looked for after a "/"
 };
 
 constexpr LaneConstants BuildLaneConstants() {
@@ -75,6 +76,11 @@ constexpr LaneConstants BuildLaneConstants() {
         c.bits[i] = static_cast<uint8_t>(1u << (i % 8));
         c.slash[i] = '/';
         c.nibble[i] = 0x0F;
+        for (int k = 0; k < 8; ++k) {
+            if (!kPairGroups[k].afterSlash) {
+                c.beforeSlashOnly[i] |= static_cast<uint8_t>(1u << k);
+            }
+        }
     }
     return c;
 }
@@ -329,9 +335,13 @@ struct Lanes {
                 _mm256_shuffle_epi8(secondLow, _mm256_and_si256(next, nibble)),
                 _mm256_shuffle_epi8(secondHigh,
                                     _mm256_and_si256(_mm256_srli_epi16(next, 4), nibble)));
-            plain |= Marks(_mm256_cmpeq_epi8(_mm256_and_si256(letterGroups, nextGroups),
-                                             _mm256_setzero_si256()))
-                     << i;
+            __m256i groups = _mm256_and_si256(letterGroups, nextGroups);
+#if defined(__x86_64__)
+            // After a "/" only the groups looked for there: "</li" and "</tr" are no candidates.
+            groups = _mm256_andnot_si256(
+                _mm256_and_si256(slash, CandidateConstant(kLaneConstants.beforeSlashOnly)), groups);
+#endif
+            plain |= Marks(_mm256_cmpeq_epi8(groups, _mm256_setzero_si256())) << i;
         }
         return ~plain;
     }

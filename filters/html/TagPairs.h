@@ -11,16 +11,20 @@ namespace tagsift {
 // The first two bytes, folded (bit 5 set), of every name that breaks the line or takes a head rule
 // (after a "/" or not), of SCRIPT, and of a tag that begins with "!" or ">", as eight groups: each
 // is every byte of one set before every byte of another. A byte that ends the word, folded, is
-// one of 0x20 to 0x3F.
+// one of 0x20 to 0x3F. A group whose names are never looked for after a "/" says so: BR, HR, LI,
+// TR, SCRIPT and the tags that leave at "!" or ">" break, take a rule or leave only without one,
+// and "</li" and "</tr" are common. The lanes that can tell may drop those groups after a "/".
 struct PairGroup {
     const char* firsts;
     const char* seconds;
     int secondFrom; // and every byte from secondFrom to secondTo
     int secondTo;
+    bool afterSlash; // the group's names are looked for after a "/" too
 };
 inline constexpr PairGroup kPairGroups[8] = {
-    {"dlt", "i", 0, -1},  {"bfht", "r", 0, -1},  {"ou", "l", 0, -1}, {"ch", "e", '1', '7'},
-    {"bft", "oa", 0, -1}, {"p", "", 0x20, 0x3F}, {"s", "c", 0, -1},  {"!>", "", 0, 0xFF}};
+    {"p", "", 0x20, 0x3F, true}, {"ch", "e", '1', '7', true}, {"ou", "l", 0, -1, true},
+    {"bf", "or", 0, -1, true},   {"dt", "ia", 0, -1, true},   {"ht", "r", 0, -1, false},
+    {"ls", "ic", 0, -1, false},  {"!>", "", 0, 0xFF, false}};
 
 // The pairs as a bit table for the portable and SSE2 lanes: a 32-bit word for each first byte,
 // folded, by its low seven bits, and in it a bit for each second byte by its low five bits. Those

@@ -5,11 +5,14 @@
 // repository and, when the build names one, in a documentation folder, and generated markup soups
 // of every construct the scanner knows. A set the processor lacks is skipped, and says so.
 #include "HtmlScanner.h"
+#include "HtmlTables.h"
 #include "ScannerLockstep.h"
+#include "TagWords.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -237,6 +240,51 @@ TEST_P(ScannerDifferential, KeptRunsAtEveryOffsetOfABlock) {
         document += "more ";
     }
     for (uint32_t seed = 1; seed <= 20; ++seed) {
+        EXPECT_TRUE(ScanInLockstep(GetParam(), document, seed)) << "seed " << seed;
+    }
+}
+
+// Every name the fast path looks for, the same names closed, and names that share their first
+// two bytes, in both cases and before each kind of word end, with the "<" at every offset of a
+// block, in the head and after it: the lanes narrow the tags down to candidates by their first
+// bytes, and one they pass over is one whose line break or rule goes missing.
+TEST_P(ScannerDifferential, EveryNameLookedForAtEveryOffset) {
+    std::vector<std::string> names;
+    for (const tagsift::TagName& name : tagsift::BreakTags) {
+        names.emplace_back(reinterpret_cast<const char*>(name.bytes), name.length);
+    }
+    for (const tagsift::TagName& name : tagsift::kHeadRuleTags) {
+        names.emplace_back(reinterpret_cast<const char*>(name.bytes), name.length);
+    }
+    const size_t looked = names.size();
+    for (size_t i = 0; i < looked; ++i) {
+        names.push_back(names[i][0] == '/' ? names[i].substr(1) : "/" + names[i]);
+    }
+    for (const char* other : {"SCRIPT", "SCRIPTX", "!DOCTYPE", "LINK", "TBODY", "TH", "BASE",
+                              "FONT", "DATA", "TO", "P1", "P.", "H8", "C1", "SPAN"}) {
+        names.emplace_back(other);
+    }
+    std::string document;
+    size_t count = 0;
+    for (const std::string& name : names) {
+        for (const bool lower : {false, true}) {
+            for (const char* end : {">", " a=1>", "\n>", "/>"}) {
+                std::string tag = "<";
+                for (const char c : name) {
+                    tag +=
+                        lower ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : c;
+                }
+                tag += end;
+                if (name.rfind("SCRIPT", 0) == 0) {
+                    tag += " x </script>";
+                }
+                // A prime step through the offsets of a block, text before and after each tag.
+                const std::string pad(count++ * 37 % 64, 'w');
+                document += "<head>" + pad + " t " + tag + " u</head> v" + pad + tag + "w ";
+            }
+        }
+    }
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
         EXPECT_TRUE(ScanInLockstep(GetParam(), document, seed)) << "seed " << seed;
     }
 }
