@@ -143,6 +143,16 @@ int32_t CollectTag(ShortString& tag, const uint8_t* win, int32_t pos, int32_t en
         Lanes::StoreUpperCase(tag.bytes + length, win + pos);
         length += kBlock;
     }
+#if defined(__x86_64__)
+    // The rest of the tag as one more block where the text and the window have room for it: the
+    // bytes past the tag's end are stored too, above the text's length, which no reader looks at.
+    // The byte loop cost a branch per byte and a wrong guess at its end.
+    if (pos < stop && pos + kBlock <= end && length + kBlock <= ShortString::kCapacity) {
+        Lanes::StoreUpperCase(tag.bytes + length, win + pos);
+        length += stop - pos;
+        pos = stop;
+    }
+#endif
     for (; pos < stop && length < ShortString::kCapacity; ++pos) {
         tag.bytes[length++] = UpperCaseTable[win[pos]];
     }
