@@ -5,6 +5,7 @@
 // 32 bytes for spilled AVX registers (GCC bug 54412), so every load and store here is unaligned and
 // the vectors live only inside the small leaf functions, never across a call.
 #include "EntityDecoder.h"
+#include "EntityWords.h"
 #include "FastPath.h"
 #include "HtmlTables.h"
 #include "ScanActions.h"

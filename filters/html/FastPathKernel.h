@@ -269,7 +269,17 @@ struct BlockEntities {
             found.cutAt = a; // left to the reference, which reads the name across blocks
             return;
         }
-        const uint8_t value = EntityValue(p + a + 1, static_cast<uint8_t>(e - a - 1));
+        const auto length = static_cast<uint8_t>(e - a - 1);
+#if defined(__x86_64__)
+        // The common names from their table, the rest from EntityValue. The name's eight bytes
+        // lie in the block and its read-ahead.
+        uint8_t value;
+        if (!CommonEntityValue(p + a + 1, length, value)) {
+            value = EntityValue(p + a + 1, length);
+        }
+#else
+        const uint8_t value = EntityValue(p + a + 1, length);
+#endif
         const int last = p[e] == '<' ? e - 1 : e; // a "<" opens a tag; the rest is dropped
         found.bytes |= Below(last + 1) & ~Below(a + 1);
         found.above |= static_cast<Mask>(value > kSpace) << last;

@@ -1,6 +1,7 @@
 // The fast path in plain integer code (SWAR: a machine word of bytes at a time), for processors
 // without SSE2 and as the measure of the vector forms.
 #include "EntityDecoder.h"
+#include "EntityWords.h"
 #include "FastPath.h"
 #include "HtmlTables.h"
 #include "ScalarPacking.h"

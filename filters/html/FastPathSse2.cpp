@@ -2,6 +2,7 @@
 // The 32-bit DLL is built for processors without SSE2, so only the functions in the region below
 // use it, and they run only once the processor has been seen to have it.
 #include "EntityDecoder.h"
+#include "EntityWords.h"
 #include "FastPath.h"
 #include "HtmlTables.h"
 #include "ScalarPacking.h"

@@ -1,5 +1,7 @@
 // The tag hash and the index built from it when the library loads.
 #include "TagIndex.h"
+#include "EntityDecoder.h"
+#include "EntityWords.h"
 #include "HtmlTables.h"
 #include "TagPairs.h"
 #include "TagWords.h"
@@ -204,6 +206,32 @@ TEST(PairCandidates, TakeEveryNameLookedFor) {
                     << tag;
             }
         }
+    }
+}
+
+// The fast path's table of common entities gives what EntityValue gives for each of its names,
+// and misses names that differ from one in case, length or a byte past the given length.
+TEST(CommonEntityValue, AgreesWithEntityValue) {
+    const auto value = [](const std::string& name, uint8_t length) {
+        std::string bytes = name;
+        bytes.resize(name.size() + 8, ';');
+        uint8_t found = 0;
+        const bool hit =
+            CommonEntityValue(reinterpret_cast<const uint8_t*>(bytes.data()), length, found);
+        return hit ? int{found} : -1;
+    };
+    for (const CommonEntity& entity : kCommonEntities) {
+        const std::string name = entity.name;
+        const auto length = static_cast<uint8_t>(name.size());
+        EXPECT_EQ(value(name, length),
+                  EntityValue(reinterpret_cast<const uint8_t*>(name.data()), length))
+            << name;
+        EXPECT_EQ(value(name, static_cast<uint8_t>(length - 1)), -1) << name;
+        EXPECT_EQ(value(name + "x", static_cast<uint8_t>(length + 1)), -1) << name;
+    }
+    for (const char* other : {"GT", "Amp", "#039", "#3", "", "quotquot", "#8217x"}) {
+        const std::string name = other;
+        EXPECT_EQ(value(name, static_cast<uint8_t>(name.size())), -1) << name;
     }
 }
 
