@@ -1,7 +1,7 @@
-// The walk over shown blocks of 64 codes on a 32-bit target, where the block's mask takes two
-// registers: the block's stretches are walked in its low half and then in its high half, with
-// only one 32-bit half of the mask live, shifted by the offset within it. Included by
-// ChunkWalkSteps.h, after the steps it uses.
+// The walk over shown blocks of Latin text on a 32-bit target, by halves of 32 codes: a block of
+// 64 codes, whose mask takes two registers, has its stretches walked in its low half and then in
+// its high half, with only one 32-bit half of the mask live, shifted by the offset within it; a
+// block of 32 codes is one half. Included by ChunkWalkSteps.h, after the steps it uses.
 #pragma once
 
 namespace docsift {
@@ -94,15 +94,16 @@ template <typename TextReader>
     }
 }
 
-// As WalkShownWordBlocks, for a reader whose blocks are 64 codes: the low half of each block is
-// walked and then the high half, so that a stretch that runs on from the low half into the high
-// half is copied on from there. walk.position holds the offset within the block while the block
-// is walked, so that the code taken whole moves it on as it moves the walk.
+// As WalkShownWordBlocks, for the Latin readers on a 32-bit target, whose blocks are 64 codes
+// (the vector readers) or 32 (the word reader): the low half of each block is walked and then the
+// high half, so that a stretch that runs on from the low half into the high half is copied on from
+// there. walk.position holds the offset within the block while the block is walked, so that the
+// code taken whole moves it on as it moves the walk, with no block start added on every stop.
 template <typename TextReader>
 inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown) {
-    constexpr uint32_t kBlock = 64;
-    constexpr uint32_t kHalf = kBlock / 2;
-    static_assert(kBlockOf<typename TextReader::Mask> == kBlock);
+    constexpr uint32_t kHalf = 32;
+    constexpr uint32_t kBlock = kBlockOf<typename TextReader::Mask>;
+    static_assert(kBlock == kHalf || kBlock == 2 * kHalf);
     // The block's text and a block of zeros after it, so that a copy from any offset within the
     // block reads only bytes set here.
     uint8_t text[2 * kBlock] = {};
@@ -110,11 +111,14 @@ inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown) {
            walk.outEnd - walk.out >= static_cast<ptrdiff_t>(2 * kBlock + 2)) {
         const uint32_t base = walk.position;
         const uint8_t* const block = walk.window + base;
-        const uint64_t others = TextReader::ReadBlock(block, shown, text);
+        const auto others = TextReader::ReadBlock(block, shown, text);
         walk.position = 0;
         WalkHalf<TextReader>(walk, block, text, static_cast<uint32_t>(others), 0);
-        if (walk.position < kBlock && walk.depth == 0) {
-            WalkHalf<TextReader>(walk, block, text, static_cast<uint32_t>(others >> kHalf), kHalf);
+        if constexpr (kBlock == 2 * kHalf) {
+            if (walk.position < kBlock && walk.depth == 0) {
+                WalkHalf<TextReader>(walk, block, text, static_cast<uint32_t>(others >> kHalf),
+                                     kHalf);
+            }
         }
         walk.position += base;
     }

@@ -143,12 +143,9 @@ inline bool TakeCode(ChunkWalk& walk, const ShownTable& shown) {
 }
 
 #if defined(__i386__)
-// Shown blocks of 64 codes on a 32-bit target (ChunkWalkHalves.h). The Latin vector readers are
-// the only ones with such blocks there: the table reader's mask is a register wide.
+// Shown blocks of Latin text on a 32-bit target, walked by 32-code halves (ChunkWalkHalves.h).
 template <typename TextReader>
 inline void WalkShownBlocksByHalves(ChunkWalk& walk, const ShownTable& shown);
-// The Latin table's step over a code, in fewer registers (ChunkWalkHalves.h).
-inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code);
 #endif
 
 // Shown text a block of codes at a time, the block's marks in one register, for a reader of one
@@ -163,7 +160,9 @@ inline void WalkShownWordBlocks(ChunkWalk& walk, const ShownTable& shown) {
     using Mask = typename TextReader::Mask;
     constexpr uint32_t kBlock = kBlockOf<Mask>;
 #if defined(__i386__)
-    if constexpr (sizeof(Mask) == 2 * sizeof(uint32_t)) {
+    // The Latin readers: the vector readers' 64-code blocks, and the word reader, which shows
+    // Latin text only. The table reader's mask is a register wide.
+    if constexpr (sizeof(Mask) == 2 * sizeof(uint32_t) || requires { TextReader::kLatinOnly; }) {
         WalkShownBlocksByHalves<TextReader>(walk, kLatinShown);
         return;
     }
@@ -190,15 +189,7 @@ inline void WalkShownWordBlocks(ChunkWalk& walk, const ShownTable& shown) {
             const uint32_t lead = LowestMark(ahead);
             walk.out += lead;
             walk.position = base + offset + lead;
-#if defined(__i386__)
-            if constexpr (requires { TextReader::kLatinOnly; }) {
-                TakeLatinCodeAt(walk, walk.window + walk.position);
-            } else {
-                TakeShownCodeAt(walk, walk.window + walk.position, shown);
-            }
-#else
             TakeShownCodeAt(walk, walk.window + walk.position, shown);
-#endif
             offset = walk.position - base;
             if (offset >= kBlock || walk.depth != 0) {
                 break;
