@@ -27,10 +27,18 @@ template <typename Word> constexpr Word OtherThanPlainLatin(Word bytes) {
 }
 
 // The text of a word of plain Latin codes: a byte from 0x80 on (a space, where the word is plain)
-// becomes 0x20 by clearing its low bit and moving its bit 7 to bit 5; the rest stays.
+// becomes 0x20; the rest stays.
 template <typename Word> constexpr Word LatinTextOf(Word bytes) {
     const Word high = bytes & kHighBits<Word>;
-    return (bytes & ~(high | high >> 7)) | high >> 2;
+    const Word one = high >> 7;
+    if constexpr (sizeof(Word) == 4) {
+        // In fewer registers for a 32-bit target: the space's bit 0 set makes it 0x81, and 0xA1
+        // flipped off it leaves 0x20.
+        return (bytes | one) ^ (one * 0xA1);
+    } else {
+        // Its low bit cleared and its bit 7 moved to bit 5.
+        return (bytes & ~(high | one)) | high >> 2;
+    }
 }
 
 // Marks the bytes 0xD0 and above: bit 7, bit 6 and bit 5 or 4 set; each shift brings a lower bit
