@@ -41,7 +41,8 @@ inline constexpr HalvesOutputs kHalvesOutputs = BuildHalvesOutputs();
 
 // As TakeShownCodeAt with the Latin table, in fewer registers for a 32-bit target: the kinds are
 // told from the code byte itself rather than from kCodes, whose entry is read only for the length,
-// and an extended character's byte and a code's byte come from one load of kHalvesOutputs.
+// an extended character's byte and a code's byte come from one load of kHalvesOutputs, and the
+// bytes it adds are counted from the entry's high bits.
 inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code) {
     const uint32_t first = code[0];
     if (first == kSuppressionCode) [[unlikely]] {
@@ -54,7 +55,7 @@ inline void TakeLatinCodeAt(ChunkWalk& walk, const uint8_t* code) {
     index = ChooseForExtended(first, number * kHalvesRows + kExtendedCharRow[code[2]], index);
     const uint32_t output = kHalvesOutputs[index];
     *walk.out = static_cast<uint8_t>(output);
-    walk.out += output <= 0xFF ? 1 : 0;
+    walk.out += OutputCount(output);
     if (first - kFirstVariableGroup < kVariableGroups) {
         walk.pending = code[2];
         walk.position += VariableGroupLength(code[2], code[3]);
