@@ -26,7 +26,7 @@ namespace tagsift {
 namespace {
 
 // For each 8-bit mask, the shuffle that moves the bytes of a group of eight whose bits are set to
-// the front, in order; kPackHigh is the same for the second group of a 16-byte register.
+// the front, in order.
 // Plain arrays rather than std::array: GCC leaves calls to functions built for another
 // instruction set out of line (here operator[]), also where they are trivial.
 struct PackShuffles {
@@ -88,7 +88,6 @@ constexpr LaneConstants BuildLaneConstants() {
 alignas(32) constexpr LaneConstants kLaneConstants = BuildLaneConstants();
 
 constexpr PackShuffles kPackLow = BuildPackShuffles(0);
-#if defined(__x86_64__)
 // The second group's shuffles placed after the first group's kept bytes: for each 8-bit mask a
 // 16-byte slot of eight zero bytes and then the shuffle that moves the group's kept bytes to the
 // front. Sixteen bytes read from a slot at 8 - n are n zero bytes and that shuffle; their "or"
@@ -111,9 +110,6 @@ constexpr PackHighSlots BuildPackHighSlots() {
     return table;
 }
 alignas(16) constexpr PackHighSlots kPackHighSlots = BuildPackHighSlots();
-#else
-constexpr PackShuffles kPackHigh = BuildPackShuffles(8);
-#endif
 
 // For each nibble of a byte, the groups of which the byte, folded, with that nibble may be a first
 // or a second byte. Looked up on both nibbles and combined, they give every group a byte is in and
@@ -357,12 +353,10 @@ struct Lanes {
         return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
     }
 
-    // Sixteen bytes at a time: on x86-64 one shuffle packs them to the front of the register,
-    // stored whole; on i686 one shuffle packs each group of eight to the front of its half, and
-    // the halves are stored one after the other, each eight bytes wide. The bytes at
-    // `spaces` and `breaks` become a space and a CR first. When every kept ">" is at one of them
-    // (greaterEndsTags), the ">" are found by their value and only the breaks are expanded from
-    // their mask.
+    // Sixteen bytes at a time, packed to the front of a 16-byte register by one shuffle and stored
+    // whole. The bytes at `spaces` and `breaks` become a space and a CR first. When every kept ">"
+    // is at one of them (greaterEndsTags), the ">" are found by their value and only the breaks are
+    // expanded from their mask.
     static PackCount Pack(uint8_t* to, const uint8_t* from, Mask keep, Mask spaces, Mask breaks,
                           bool greaterEndsTags) noexcept {
         if (greaterEndsTags) [[likely]] {
@@ -380,11 +374,43 @@ struct Lanes {
         return n;
     }
 
-    // The kept bytes of 32, at `bits`, to the front.
+    // The kept bytes of 32, at `bits`, to the front. On i686 one shuffle packs each half of the
+    // register to its front, the shuffles of both halves built from the slots as PackSixteen
+    // builds one on x86-64, and each half is stored whole.
     static PackCount PackThirtyTwo(uint8_t* to, __m256i b, uint32_t bits) noexcept {
+#if defined(__i386__)
+        const __m256i shuffle = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(SixteenShuffle(bits & 0xFFFF)), SixteenShuffle(bits >> 16), 1);
+        const __m256i packed = _mm256_shuffle_epi8(b, shuffle);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(packed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + _mm_popcnt_u32(bits & 0xFFFF)),
+                         _mm256_extracti128_si256(packed, 1));
+        return _mm_popcnt_u32(bits);
+#else
         const PackCount n = PackSixteen(to, _mm256_castsi256_si128(b), bits & 0xFFFF);
         return n + PackSixteen(to + n, _mm256_extracti128_si256(b, 1), bits >> 16);
+#endif
     }
+
+#if defined(__i386__)
+    // The shuffle that moves the kept bytes of sixteen, at the low 16 of `bits`, to the front.
+    // The first group's bits are counted in the register that held them: GCC otherwise cleared
+    // another register for the count first.
+    static __m128i SixteenShuffle(uint32_t bits) noexcept {
+        __m128i shuffle;
+        unsigned low = bits & 0xFF;
+        unsigned slot = (bits >> 8) & 0xFF;
+        asm("vmovq %c[lowTable](,%[low],8), %[shuffle]\n\t"
+            "popcnt %[low], %[low]\n\t"
+            "shl $4, %[slot]\n\t"
+            "sub %[low], %[slot]\n\t"
+            "vpor %c[highSlots]+8(%[slot]), %[shuffle], %[shuffle]"
+            : [shuffle] "=&x"(shuffle), [low] "+r"(low), [slot] "+r"(slot)
+            : [lowTable] "i"(kPackLow.entry), [highSlots] "i"(kPackHighSlots.bytes), "m"(kPackLow),
+              "m"(kPackHighSlots));
+        return shuffle;
+    }
+#endif
 
     // Pack where the bytes to become a space or a CR are the kept ">": each ">" becomes a space,
     // and those at `breaks` a CR.
@@ -402,24 +428,10 @@ struct Lanes {
         return n;
     }
 
-    // The low or the high eight bytes of a register to memory (i686). GCC split a 64-bit store
-    // of the low half into two 32-bit stores through a general register; as a pair of floats it
-    // stays one store. The high half is stored as floats: no move to the low half first.
-    static void StoreLowEight(uint8_t* to, __m128i v) noexcept {
-#if defined(__i386__)
-        _mm_storel_pi(reinterpret_cast<__m64*>(to), _mm_castsi128_ps(v));
-#else
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), v);
-#endif
-    }
-    static void StoreHighEight(uint8_t* to, __m128i v) noexcept {
-        _mm_storeh_pi(reinterpret_cast<__m64*>(to), _mm_castsi128_ps(v));
-    }
-
+#if defined(__x86_64__)
     static PackCount PackSixteen(uint8_t* to, __m128i b, uint32_t bits) noexcept {
         const unsigned low = bits & 0xFF;
         const unsigned high = bits >> 8;
-#if defined(__x86_64__)
         // One shuffle packs all sixteen bytes, stored as one register. The masks' bits are
         // counted in the registers that held them: GCC otherwise copied each mask to another
         // register, or cleared that register, before the count (against the false dependency
@@ -439,17 +451,8 @@ struct Lanes {
               "m"(kPackHighSlots));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(b, shuffle));
         return count;
-#else
-        const __m128i shuffle = _mm_unpacklo_epi64(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackLow.entry[low])),
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackHigh.entry[high])));
-        const __m128i packed = _mm_shuffle_epi8(b, shuffle);
-        const int n = _mm_popcnt_u32(low);
-        StoreLowEight(to, packed);
-        StoreHighEight(to + n, packed);
-        return n + _mm_popcnt_u32(high);
-#endif
     }
+#endif
 
     static int PopCount(Mask m) noexcept {
 #if defined(__x86_64__)
