@@ -43,12 +43,21 @@ inline Mask Below(int n) noexcept {
     return n >= kBlock ? ~Mask{0} : (Mask{1} << n) - 1;
 }
 
+// A carry between blocks, 0 or 1. A byte on i686: GCC keeps the block loop's carries on the stack
+// there, and a byte's carry out is stored by SETC itself, where a word's took a zero extension and
+// a store.
+#if defined(__i386__)
+using Carry = unsigned char;
+#else
+using Carry = Mask;
+#endif
+
 // a + b + carryIn (0 or 1); carryOut gets the carry out of the top bit. On x86 one add with
 // carry, the carry in put into the flag and the carry out read off it. On x86-64 written out:
 // from the builtin GCC stored each sum to the stack through a pointer it kept there, and widened
 // each carry with a byte load and a zero extension. A carry of 0 or 1 in a register keeps its
 // upper bits zero when only its low byte is set.
-inline Mask AddWithCarry(Mask a, Mask b, Mask carryIn, Mask& carryOut) noexcept {
+inline Mask AddWithCarry(Mask a, Mask b, Carry carryIn, Carry& carryOut) noexcept {
 #if defined(__x86_64__)
     static_assert(sizeof(Mask) == 8);
     Mask total = a;
@@ -64,7 +73,7 @@ inline Mask AddWithCarry(Mask a, Mask b, Mask carryIn, Mask& carryOut) noexcept 
 #elif defined(__i386__)
     static_assert(sizeof(Mask) == 4);
     unsigned int total;
-    carryOut = __builtin_ia32_addcarryx_u32(static_cast<unsigned char>(carryIn), a, b, &total);
+    carryOut = __builtin_ia32_addcarryx_u32(carryIn, a, b, &total);
     return static_cast<Mask>(total);
 #else
     const Mask sum = a + b;
@@ -311,8 +320,8 @@ struct BlockKeep {
 [[gnu::always_inline]] inline BlockKeep KeepOfBlock(const typename Lanes::Masks& m, Mask openers,
                                                     Mask closers, Mask inTag, Mask breakOpen,
                                                     Mask text, Mask entityAbove, Mask decoded,
-                                                    Mask& above, Mask& tagWrites,
-                                                    Mask& tagBreaks) noexcept {
+                                                    Mask& above, Carry& tagWrites,
+                                                    Carry& tagBreaks) noexcept {
     const Mask defined = (text & ~m.blank) | entityAbove; // bytes after which LastOut > 32
     const Mask aboveBefore = (defined << 1) | above;
     const Mask keepText = text & (~m.blank | aboveBefore);
@@ -363,9 +372,9 @@ struct BlockKeep {
     uint8_t* const lastOut = out + limit + 1 - kBlock;
     // Carried from block to block, each 0 or 1: a tag is open, it writes, it breaks the line,
     // and the last byte written is above 32 (in text).
-    Mask tagOpen = 0;
-    Mask tagWrites = 0;
-    Mask tagBreaks = 0;
+    Carry tagOpen = 0;
+    Carry tagWrites = 0;
+    Carry tagBreaks = 0;
     Mask above = s.lastOut > kSpace ? 1 : 0;
     BlockEntities entities;
 
@@ -375,7 +384,7 @@ struct BlockKeep {
         const Mask pairs = candidatesOf.Pairs(p, lastBlock);
 
         const Mask notGreater = ~m.gt;
-        Mask openAfter;
+        Carry openAfter;
         const Mask carries = AddWithCarry(notGreater, m.lt, tagOpen, openAfter) ^ notGreater ^ m.lt;
         const Mask openers = m.lt & ~carries;
         const Mask closers = carries & m.gt;
