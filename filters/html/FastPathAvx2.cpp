@@ -309,21 +309,13 @@ struct Lanes {
         const __m256i secondLow = Table(kPairGroupTables.secondLow);
         const __m256i secondHigh = Table(kPairGroupTables.secondHigh);
         const __m256i nibble = CandidateConstant(kLaneConstants.nibble);
-#if defined(__i386__)
-        // The tables take bytes folded or not; on i686 they are folded as before.
-        const __m256i fold = CandidateConstant(kLaneConstants.space);
-#endif
         Mask plain = 0;
         for (int i = 0; i < kBlock; i += 32) {
             const __m256i first = LoadToRegister(p + i + 1);
             const __m256i second = LoadToRegister(p + i + 2);
             const __m256i slash = _mm256_cmpeq_epi8(first, CandidateConstant(kLaneConstants.slash));
-            __m256i letter = _mm256_blendv_epi8(first, second, slash);
-            __m256i next = _mm256_blendv_epi8(second, Load(p + i + 3), slash);
-#if defined(__i386__)
-            letter = _mm256_or_si256(letter, fold);
-            next = _mm256_or_si256(next, fold);
-#endif
+            const __m256i letter = _mm256_blendv_epi8(first, second, slash);
+            const __m256i next = _mm256_blendv_epi8(second, Load(p + i + 3), slash);
             const __m256i letterGroups = _mm256_and_si256(
                 _mm256_shuffle_epi8(firstLow, _mm256_and_si256(letter, nibble)),
                 _mm256_shuffle_epi8(firstHigh,
