@@ -203,6 +203,42 @@ template <typename L> struct BlockCandidates<L, false> {
     }
 };
 
+#if defined(__i386__)
+// The classes of the candidate whose bytes after "<" are at q (the "<" at bit t), with the head
+// rule's bit also set when the tag leaves ("<!", "<>", a script tag). The lookup of TagClassesAt
+// and the tests for leaving on the eight bytes as two 32-bit halves: as one 64-bit value GCC
+// stored its halves to the stack and read them back between the steps. A word that does not end
+// within eight bytes of the block takes TagClassesAt itself.
+[[gnu::always_inline]] inline uint32_t CandidateClasses(const TagWordTable& words, const uint8_t* q,
+                                                        Mask wordEnds, int t) noexcept {
+    uint32_t low;
+    uint32_t high;
+    std::memcpy(&low, q, sizeof low);
+    std::memcpy(&high, q + 4, sizeof high);
+    const uint32_t foldedLow = low | static_cast<uint32_t>(kFoldBits);
+    const uint32_t foldedHigh = high | static_cast<uint32_t>(kFoldBits);
+    const Mask rest = (wordEnds >> t) >> 1;
+    uint32_t classes;
+    if (rest != 0 && LowestBit(rest) < 8) [[likely]] {
+        const uint64_t keep = kWordKeep.mask[LowestBit(rest)];
+        const uint32_t wordLow = foldedLow & static_cast<uint32_t>(keep);
+        const uint32_t wordHigh = foldedHigh & static_cast<uint32_t>(keep >> 32);
+        const TagWordEntry& entry = words.slots[TagWordSlot((uint64_t{wordHigh} << 32) | wordLow)];
+        const uint32_t differ = (static_cast<uint32_t>(entry.word) ^ wordLow) |
+                                (static_cast<uint32_t>(entry.word >> 32) ^ wordHigh);
+        classes = entry.classes & (0u - static_cast<uint32_t>(differ == 0));
+    } else {
+        const uint64_t head = LoadEight(q);
+        classes = TagClassesAt(words, q, head, NameKeep(wordEnds, t, head));
+    }
+    // SCRIPT in either case (SpellsScript), on the halves of the folded bytes shifted by two bytes.
+    const bool script = (((foldedLow << 16) ^ 0x63730000u) |
+                         (((foldedHigh << 16) | (foldedLow >> 16)) ^ 0x74706972u)) == 0;
+    const auto first = static_cast<uint8_t>(low);
+    return classes | (static_cast<uint32_t>((first == '!') | (first == '>') | script) << 1);
+}
+#endif
+
 // What the tags opened in a block (a "<" at each bit of `openers`) do: which of them break the
 // line, and which leave the fast path ("<!", "<>", a script tag, in the head a head rule's tag).
 // `wordEnds` marks the block's bytes that end a tag's first word (32 or less, ">").
@@ -232,6 +268,11 @@ ClassifyOpeners(const uint8_t* p, Mask openers, Mask wordEnds, bool inHead, Mask
     for (Mask o = candidates; o != 0; o &= o - 1) {
         const int t = LowestBit(o);
         const uint8_t* const q = p + t + 1;
+#if defined(__i386__)
+        const uint32_t classes = CandidateClasses(words, q, wordEnds, t);
+        breakOpen |= static_cast<Mask>(classes & kTagBreaks) << t;
+        leaveAt |= static_cast<Mask>(classes >> 1) << t;
+#else
         const uint64_t head = LoadEight(q);
         const uint32_t classes = TagClassesAt(words, q, head, NameKeep(wordEnds, t, head));
         breakOpen |= static_cast<Mask>(classes & kTagBreaks) << t;
@@ -239,6 +280,7 @@ ClassifyOpeners(const uint8_t* p, Mask openers, Mask wordEnds, bool inHead, Mask
         const auto first = static_cast<uint8_t>(head);
         leave |= (first == '!') | (first == '>') | SpellsScript(head);
         leaveAt |= leave << t;
+#endif
     }
     return {breakOpen, leaveAt};
 }
