@@ -271,7 +271,12 @@ ClassifyOpeners(const uint8_t* p, Mask openers, Mask wordEnds, bool inHead, Mask
 #if defined(__i386__)
         const uint32_t classes = CandidateClasses(words, q, wordEnds, t);
         breakOpen |= static_cast<Mask>(classes & kTagBreaks) << t;
-        leaveAt |= static_cast<Mask>(classes >> 1) << t;
+        if (classes > kTagBreaks) [[unlikely]] {
+            // The block is cut at the first tag that leaves, so the later ones need no answer:
+            // one rare branch rather than a mask gathered on every candidate.
+            leaveAt = Mask{1} << t;
+            break;
+        }
 #else
         const uint64_t head = LoadEight(q);
         const uint32_t classes = TagClassesAt(words, q, head, NameKeep(wordEnds, t, head));
