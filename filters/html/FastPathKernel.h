@@ -427,6 +427,11 @@ struct BlockKeep {
 
     BlockCandidates<Lanes> candidatesOf(p, lastBlock);
     while (p <= lastBlock && o <= lastOut) {
+#if defined(__i386__)
+        // The block's pointer in a register: GCC otherwise kept it, and the next one, in three
+        // stack slots, the loads of every block waiting on a store of the one before.
+        asm("" : "+r"(p));
+#endif
         const typename Lanes::Masks m = Lanes::Classify(p);
         const Mask pairs = candidatesOf.Pairs(p, lastBlock);
 
