@@ -205,10 +205,10 @@ template <typename L> struct BlockCandidates<L, false> {
 
 #if defined(__i386__)
 // The classes of the candidate whose bytes after "<" are at q (the "<" at bit t), with the head
-// rule's bit also set when the tag leaves ("<!", "<>", a script tag). The lookup of TagClassesAt
-// and the tests for leaving on the eight bytes as two 32-bit halves: as one 64-bit value GCC
-// stored its halves to the stack and read them back between the steps. A word that does not end
-// within eight bytes of the block takes TagClassesAt itself.
+// rule's bit also set when the tag leaves ("<!", "<>", a script tag). TagWordClasses's lookup and
+// the tests for leaving on the eight bytes as two 32-bit halves: as one 64-bit value GCC stored its
+// halves to the stack and read them back between the steps. A word that does not end within eight
+// bytes of the block takes TagClassesAt itself.
 [[gnu::always_inline]] inline uint32_t CandidateClasses(const TagWordTable& words, const uint8_t* q,
                                                         Mask wordEnds, int t) noexcept {
     uint32_t low;
@@ -231,9 +231,7 @@ template <typename L> struct BlockCandidates<L, false> {
         const uint64_t head = LoadEight(q);
         classes = TagClassesAt(words, q, head, NameKeep(wordEnds, t, head));
     }
-    // SCRIPT in either case (SpellsScript), on the halves of the folded bytes shifted by two bytes.
-    const bool script = (((foldedLow << 16) ^ 0x63730000u) |
-                         (((foldedHigh << 16) | (foldedLow >> 16)) ^ 0x74706972u)) == 0;
+    const bool script = SpellsScript(foldedLow, foldedHigh);
     const auto first = static_cast<uint8_t>(low);
     return classes | (static_cast<uint32_t>((first == '!') | (first == '>') | script) << 1);
 }

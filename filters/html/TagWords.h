@@ -22,11 +22,22 @@ inline constexpr TagName kTitleEndTag = MakeTagName("/TITLE");
 inline constexpr std::array<TagName, 5> kHeadRuleTags = {kHeadTag, kHeadEndTag, kBodyTag, kTitleTag,
                                                          kTitleEndTag};
 
+// "script" folded, as a little-endian word shifted up by two bytes.
+constexpr uint64_t kScriptWord = 0x7470697263730000u;
+
 // Whether the first six of eight bytes, as one little-endian word, spell SCRIPT in either case:
 // folded (bit 5 set in each byte) the letters compare exactly, and no byte that is not one of them
 // folds to one. The shift drops the two bytes past them: one instruction and no mask to load.
 [[gnu::always_inline]] inline bool SpellsScript(uint64_t head) noexcept {
-    return ((head | 0x2020202020202020u) << 16) == 0x7470697263730000u; // "script"
+    return ((head | 0x2020202020202020u) << 16) == kScriptWord;
+}
+
+// The same from the two 32-bit halves of the eight bytes, each folded: on a 32-bit target, where
+// GCC stores the halves of a 64-bit value to the stack and reads them back between the steps.
+[[gnu::always_inline]] inline bool SpellsScript(uint32_t foldedLow, uint32_t foldedHigh) noexcept {
+    return (((foldedLow << 16) ^ static_cast<uint32_t>(kScriptWord)) |
+            (((foldedHigh << 16) | (foldedLow >> 16)) ^
+             static_cast<uint32_t>(kScriptWord >> 32))) == 0;
 }
 
 // The same from eight readable bytes: one eight-byte load, as a narrower copy would be stored and
