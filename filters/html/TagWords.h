@@ -33,11 +33,12 @@ constexpr uint64_t kScriptWord = 0x7470697263730000u;
 }
 
 // The same from the two 32-bit halves of the eight bytes, each folded: on a 32-bit target, where
-// GCC stores the halves of a 64-bit value to the stack and reads them back between the steps.
+// GCC stores the halves of a 64-bit value to the stack and reads them back between the steps. The
+// low half holds four of the letters as they stand; the shift drops the two bytes past the last
+// two from the high half.
 [[gnu::always_inline]] inline bool SpellsScript(uint32_t foldedLow, uint32_t foldedHigh) noexcept {
-    return (((foldedLow << 16) ^ static_cast<uint32_t>(kScriptWord)) |
-            (((foldedHigh << 16) | (foldedLow >> 16)) ^
-             static_cast<uint32_t>(kScriptWord >> 32))) == 0;
+    return ((foldedLow ^ static_cast<uint32_t>(kScriptWord >> 16)) |
+            ((foldedHigh ^ static_cast<uint32_t>(kScriptWord >> 48)) << 16)) == 0;
 }
 
 // The same from eight readable bytes: one eight-byte load, as a narrower copy would be stored and

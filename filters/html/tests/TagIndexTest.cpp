@@ -179,6 +179,27 @@ TEST(TagWordTable, HoldsEachShortNameInItsOwnSlot) {
     EXPECT_EQ(slots.size(), 40u);
 }
 
+// The form over two folded 32-bit halves, which the i686 candidate test uses, answers as the
+// 64-bit one: every value of each byte of heads that spell SCRIPT, in either case, or miss by one.
+TEST(SpellsScript, HalvesAgreeWithTheWord) {
+    for (const char* start : {"script>x", "SCRIPT  ", "ScRiPtS>", "scrip>ab", "xscript "}) {
+        for (int at = 0; at < 8; ++at) {
+            for (int value = 0; value < 256; ++value) {
+                uint8_t bytes[8];
+                std::memcpy(bytes, start, sizeof bytes);
+                bytes[at] = static_cast<uint8_t>(value);
+                uint64_t head;
+                std::memcpy(&head, bytes, sizeof head);
+                const uint64_t folded = head | kFoldBits;
+                EXPECT_EQ(SpellsScript(static_cast<uint32_t>(folded),
+                                       static_cast<uint32_t>(folded >> 32)),
+                          SpellsScript(head))
+                    << start << " byte " << at << " = " << value;
+            }
+        }
+    }
+}
+
 // The pair lookup of the portable and SSE2 lanes may pass more tags to the word test, never fewer:
 // every name the fast path looks for, in either case and before each kind of word end, and the
 // tags that leave it must be candidates.
