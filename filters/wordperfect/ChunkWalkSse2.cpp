@@ -13,13 +13,6 @@ namespace docsift {
 
 namespace {
 
-// Bytes from `low` to `high` (unsigned), marked 0xFF.
-inline __m128i InRange(__m128i bytes, uint8_t low, uint8_t high) {
-    const __m128i above = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low)));
-    return _mm_cmpeq_epi8(_mm_subs_epu8(above, _mm_set1_epi8(static_cast<char>(high - low))),
-                          _mm_setzero_si128());
-}
-
 // Latin text sixteen codes at a time: the letters and signs 0x21-0x7E, which stand for
 // themselves, and the spaces 0x80 and 0x81. The accented letters 0x01-0x20 need a table and are
 // taken whole, as are the rarer hyphens and line ends: testing for them in every block measured
@@ -60,15 +53,13 @@ struct LatinSse2Reader {
         // 0x20 only 0x7F is not plain (GCC made a comparison below 0x7F two and a zero).
         const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)),
                                                _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)));
-        // One comparison and one constant less for eight vector registers: the spaces are the
-        // bytes below 0x82.
-        const __m128i spaces = _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x82)));
 #else
         // Signed comparisons: the bytes 0x80 and above count as negative, below 0x21.
         const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)),
                                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
-        const __m128i spaces = InRange(bytes, 0x80, 0x81);
 #endif
+        // The spaces are the bytes below 0x82, signed: one comparison rather than a range test.
+        const __m128i spaces = _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x82)));
         const __m128i shownText =
             _mm_or_si128(_mm_and_si128(plain, bytes), _mm_and_si128(spaces, _mm_set1_epi8(0x20)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shownText);
