@@ -60,8 +60,15 @@ struct LatinSse2Reader {
 #endif
         // The spaces are the bytes below 0x82, signed: one comparison rather than a range test.
         const __m128i spaces = _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x82)));
+#if defined(__i386__)
         const __m128i shownText =
             _mm_or_si128(_mm_and_si128(plain, bytes), _mm_and_si128(spaces, _mm_set1_epi8(0x20)));
+#else
+        // The plain bytes are below 0xDF, which the spaces' mask turns into 0x20: the smaller of
+        // the code and that byte is the shown byte for both (anything for the others).
+        const __m128i shownText =
+            _mm_min_epu8(bytes, _mm_xor_si128(spaces, _mm_set1_epi8(static_cast<char>(0xDF))));
+#endif
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shownText);
         const __m128i shown = _mm_or_si128(plain, spaces);
         return static_cast<uint32_t>(_mm_movemask_epi8(shown)) ^ 0xFFFF;
