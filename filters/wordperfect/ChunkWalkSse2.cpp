@@ -53,25 +53,30 @@ struct LatinSse2Reader {
         // 0x20 only 0x7F is not plain (GCC made a comparison below 0x7F two and a zero).
         const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)),
                                                _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)));
-#else
-        // Signed comparisons: the bytes 0x80 and above count as negative, below 0x21.
-        const __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)),
-                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
-#endif
         // The spaces are the bytes below 0x82, signed: one comparison rather than a range test.
         const __m128i spaces = _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x82)));
-#if defined(__i386__)
         const __m128i shownText =
             _mm_or_si128(_mm_and_si128(plain, bytes), _mm_and_si128(spaces, _mm_set1_epi8(0x20)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shownText);
+        const __m128i shown = _mm_or_si128(plain, spaces);
+        return static_cast<uint32_t>(_mm_movemask_epi8(shown)) ^ 0xFFFF;
 #else
+        // The spaces are the bytes below 0x82, signed: one comparison rather than a range test.
+        const __m128i spaces = _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x82)));
         // The plain bytes are below 0xDF, which the spaces' mask turns into 0x20: the smaller of
         // the code and that byte is the shown byte for both (anything for the others).
         const __m128i shownText =
             _mm_min_epu8(bytes, _mm_xor_si128(spaces, _mm_set1_epi8(static_cast<char>(0xDF))));
-#endif
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shownText);
-        const __m128i shown = _mm_or_si128(plain, spaces);
-        return static_cast<uint32_t>(_mm_movemask_epi8(shown)) ^ 0xFFFF;
+        // The codes not shown: those below 0x21 as signed bytes (which takes in those from 0x80
+        // up) but the spaces, and 0x7F. The comparison is written out: GCC makes it one the
+        // other way round and a negation.
+        __m128i low = _mm_set1_epi8(0x21);
+        __asm__("pcmpgtb %1, %0" : "+x"(low) : "x"(bytes));
+        const __m128i others =
+            _mm_or_si128(_mm_andnot_si128(spaces, low), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+        return static_cast<uint32_t>(_mm_movemask_epi8(others));
+#endif
     }
 };
 
