@@ -48,19 +48,6 @@ struct LatinSse2Reader {
 #else
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
 #endif
-#if defined(__i386__)
-        // Signed comparisons: the bytes 0x80 and above count as negative, below 0x21, and above
-        // 0x20 only 0x7F is not plain (GCC made a comparison below 0x7F two and a zero).
-        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)),
-                                               _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)));
-        // The spaces are the bytes below 0x82, signed: one comparison rather than a range test.
-        const __m128i spaces = _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x82)));
-        const __m128i shownText =
-            _mm_or_si128(_mm_and_si128(plain, bytes), _mm_and_si128(spaces, _mm_set1_epi8(0x20)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shownText);
-        const __m128i shown = _mm_or_si128(plain, spaces);
-        return static_cast<uint32_t>(_mm_movemask_epi8(shown)) ^ 0xFFFF;
-#else
         // The spaces are the bytes below 0x82, signed: one comparison rather than a range test.
         const __m128i spaces = _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x82)));
         // The plain bytes are below 0xDF, which the spaces' mask turns into 0x20: the smaller of
@@ -76,7 +63,6 @@ struct LatinSse2Reader {
         const __m128i others =
             _mm_or_si128(_mm_andnot_si128(spaces, low), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
         return static_cast<uint32_t>(_mm_movemask_epi8(others));
-#endif
     }
 };
 
