@@ -5,10 +5,10 @@
 
 #include "HtmlTables.h"
 #include "ShortString.h"
+#include "TagIndex.h"
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace tagsift {
 
@@ -29,7 +29,7 @@ constexpr uint64_t kScriptWord = 0x7470697263730000u;
 // folded (bit 5 set in each byte) the letters compare exactly, and no byte that is not one of them
 // folds to one. The shift drops the two bytes past them: one instruction and no mask to load.
 [[gnu::always_inline]] inline bool SpellsScript(uint64_t head) noexcept {
-    return ((head | 0x2020202020202020u) << 16) == kScriptWord;
+    return ((head | kFoldBits) << 16) == kScriptWord;
 }
 
 // The same from the two 32-bit halves of the eight bytes, each folded: on a 32-bit target, where
@@ -41,12 +41,10 @@ constexpr uint64_t kScriptWord = 0x7470697263730000u;
             ((foldedHigh ^ static_cast<uint32_t>(kScriptWord >> 48)) << 16)) == 0;
 }
 
-// The same from eight readable bytes: one eight-byte load, as a narrower copy would be stored and
+// The same from eight readable bytes, as one eight-byte load: a narrower copy would be stored and
 // reloaded wider, which stalls.
 [[gnu::always_inline]] inline bool SpellsScript(const uint8_t* bytes) noexcept {
-    uint64_t head;
-    std::memcpy(&head, bytes, sizeof head);
-    return SpellsScript(head);
+    return SpellsScript(LoadEight(bytes));
 }
 
 // Begins with SCRIPT (the text's bytes have room for eight). The fast path asks SpellsScript of
